@@ -10,6 +10,12 @@ DUSKWHEEL_PACKAGES=(
   # Noto Sans for the windows, Noto Naskh/Sans Arabic for the Arabic prayer names
   fonts-dejavu-core fonts-noto-core
   xvfb xauth clang-format locales
+  # command-line parsing, the Umm al-Qura calendar
+  libcli11-dev libicu-dev
+  # a pseudo-terminal pair standing in for a GPS receiver in the tests
+  socat
+  # libFuzzer targets of the core's parsers
+  clang libclang-rt-14-dev
 )
 
 missing=()
