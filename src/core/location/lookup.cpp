@@ -14,13 +14,13 @@ namespace {
 
 // The request's keys, in order; each but the first follows an "&".
 constexpr std::array<std::string_view, 6> kRequestKeys = {
-    "paysinput=",     "&villeinput=", "&adresseinput=",
+    "paysinput=",      "&villeinput=", "&adresseinput=",
     "&Timezoneinput=", "&DSTinput=",   "&ConventionSelected=",
 };
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 bool IsHex(char c) {
@@ -46,7 +46,7 @@ std::optional<int> ParseWholeInt(std::string_view text) {
 
 std::string RequestText(const LookupRequest& r, std::string (*value)(std::string_view)) {
     const std::array<std::string, 6> values = {
-        value(r.country),           value(r.town),      value(r.address),
+        value(r.country),           value(r.town),         value(r.address),
         std::to_string(r.timeZone), std::to_string(r.dst), std::to_string(r.convention),
     };
     std::string text;
@@ -66,16 +66,17 @@ bool IsBlank(char c) {
 }
 
 // Places within a town: finer than the town, coarser than its postcodes.
-constexpr std::array<std::string_view, 17> kTownLevel = {
-    "city",         "town",        "village",   "hamlet",        "isolated_dwelling", "croft",
-    "city_district", "district",   "borough",   "suburb",        "subdivision",       "quarter",
-    "neighbourhood", "city_block", "allotments", "residential",  "farm",
+// ("residential" is left out: as a type it also names a kind of road.)
+constexpr std::array<std::string_view, 15> kTownLevel = {
+    "city",        "town",          "village",       "hamlet",     "isolated_dwelling",
+    "croft",       "city_district", "district",      "borough",    "suburb",
+    "subdivision", "quarter",       "neighbourhood", "city_block", "allotments",
 };
 // Named places that carry a street address of their own.
 constexpr std::array<std::string_view, 19> kAddressLevel = {
-    "house",   "building", "house_number", "house_name", "amenity",  "shop",   "office",
-    "tourism", "leisure",  "craft",        "historic",   "man_made", "club",   "emergency",
-    "healthcare", "aeroway", "railway",    "military",   "place_of_worship",
+    "house",      "building", "house_number", "house_name", "amenity",          "shop", "office",
+    "tourism",    "leisure",  "craft",        "historic",   "man_made",         "club", "emergency",
+    "healthcare", "aeroway",  "railway",      "military",   "place_of_worship",
 };
 
 template <std::size_t N>

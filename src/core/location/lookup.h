@@ -68,9 +68,9 @@ struct LookupAnswer {
 
 enum class LookupAnswerError {
     None,
-    MissingItem,   // fewer than four items
-    NotANumber,    // an item that is not a number, or more than four items
-    OffTheEarth,   // a latitude beyond 90 degrees or a longitude beyond 180
+    MissingItem, // fewer than four items
+    NotANumber,  // an item that is not a number, or more than four items
+    OffTheEarth, // a latitude beyond 90 degrees or a longitude beyond 180
 };
 
 // All four items or nothing: `answer` only means something when `error` is None.

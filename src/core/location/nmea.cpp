@@ -5,18 +5,10 @@
 namespace duskwheel {
 
 const std::array<const char*, kRmcFieldCount> kRmcFieldLabels = {
-    "  Message_ID:",
-    "  UTC_Time:",
-    "  Status:",
-    "  Latitude:",
-    "  N_S_Indicator:",
-    "  Longitude:",
-    "  E_W_Indicator:",
-    "  Speed_Over_Ground:",
-    "  Course_Over_Ground:",
-    "  Date:",
-    "  Magnetic_Variation:",
-    "  E_W_Magnetic_Indicator:",
+    "  Message_ID:",    "  UTC_Time:",           "  Status:",
+    "  Latitude:",      "  N_S_Indicator:",      "  Longitude:",
+    "  E_W_Indicator:", "  Speed_Over_Ground:",  "  Course_Over_Ground:",
+    "  Date:",          "  Magnetic_Variation:", "  E_W_Magnetic_Indicator:",
     "  Mode:",
 };
 
