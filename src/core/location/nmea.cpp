@@ -45,16 +45,19 @@ std::string SignedByte(std::uint8_t value) {
 } // namespace
 
 void NmeaFramer::Search(char c) {
-    // Only the matched prefix and this byte can hold the start of a start string.
-    std::string seen(kRmcStart.substr(0, matched_));
-    seen += c;
-    if (seen.size() == kRmcStart.size() && seen == kRmcStart) {
-        packet_.assign(kRmcStart);
-        inPacket_ = true;
-        matched_ = 0;
+    if (c == kRmcStart[matched_]) {
+        if (++matched_ == kRmcStart.size()) {
+            packet_.assign(kRmcStart);
+            inPacket_ = true;
+            matched_ = 0;
+        }
         return;
     }
-    matched_ = seen == kRmcStart.substr(0, seen.size()) ? seen.size() : StartPrefixAtEnd(seen);
+    // Only the matched prefix and this byte can hold the beginning of a start string.
+    char seen[kRmcStart.size()];
+    kRmcStart.copy(seen, matched_);
+    seen[matched_] = c;
+    matched_ = StartPrefixAtEnd(std::string_view(seen, matched_ + 1));
 }
 
 std::vector<std::string> NmeaFramer::Feed(std::string_view bytes) {
