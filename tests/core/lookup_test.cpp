@@ -135,6 +135,7 @@ TEST_F(LookupTest, AnswerLineIsReadWholeOrNotAtAll) {
          LookupAnswerError::None,
          {200, 6, 48.8566, -2.3522}},
         {"200 6 48.8566 2.3522  \n", LookupAnswerError::None, {200, 6, 48.8566, 2.3522}},
+        {"\r\n 200 6 48.8566 2.3522", LookupAnswerError::None, {200, 6, 48.8566, 2.3522}},
         {"602 0 0 0", LookupAnswerError::None, {602, 0, 0, 0}},
         {"200 4 1.0E-5 -179.5", LookupAnswerError::None, {200, 4, 1e-5, -179.5}},
         {"", LookupAnswerError::MissingItem, {}},

@@ -216,7 +216,11 @@ std::string NominatimQueryForSending(std::string_view requestText) {
 ParsedLookupAnswer ParseLookupAnswer(std::string_view page) {
     ParsedLookupAnswer parsed;
     std::array<std::string_view, 4> items;
+    // A page generator often leaves a line break before its output.
     std::size_t pos = 0;
+    while (pos < page.size() && (IsBlank(page[pos]) || page[pos] == '\r' || page[pos] == '\n')) {
+        ++pos;
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         while (pos < page.size() && IsBlank(page[pos])) {
             ++pos;

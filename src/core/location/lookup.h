@@ -80,10 +80,10 @@ struct ParsedLookupAnswer {
 };
 
 // The one-line answer: status, accuracy, latitude and longitude separated by
-// blanks (runs of blanks or tabs count as one, leading ones are skipped), the
-// longitude ending at a line break or the end of the text, trailing blanks
-// allowed. Numbers are read with a point whatever the user's locale: the
-// service writes them so.
+// blanks (runs of blanks or tabs count as one; leading blanks and line breaks
+// are skipped), the longitude ending at a line break or the end of the text,
+// trailing blanks allowed. Numbers are read with a point whatever the user's
+// locale: the service writes them so.
 ParsedLookupAnswer ParseLookupAnswer(std::string_view page);
 
 // What a JSON reader takes from a Nominatim search answer, texts as sent
