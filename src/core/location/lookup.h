@@ -1,0 +1,125 @@
+#pragma once
+// The web location lookup: the request built from the town's fields, the
+// one-line answer of a "maj.php" service ("status accuracy latitude
+// longitude"), the same answer taken from an OpenStreetMap Nominatim search,
+// and the French explanation the town window shows. Pure: texts in, values
+// out; the network lives in the windows and the command line.
+
+#include "location/coordinates.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace duskwheel {
+
+// What the request asks for; texts are Latin-1.
+struct LookupRequest {
+    std::string country;
+    std::string town;
+    std::string address; // the town again when built from the town's fields
+    int timeZone = 0;    // whole hours, -12 to 13
+    int dst = 0;         // 0 none, 1 "Sunday", 2 "Friday"
+    int convention = 0;  // convention index
+    bool operator==(const LookupRequest&) const = default;
+};
+
+LookupRequest MakeLookupRequest(std::string country, std::string town, int timeZone, int dst,
+                                int convention);
+
+// The request as the town window shows it, nothing escaped:
+// "paysinput=France&villeinput=Paris&adresseinput=Paris&Timezoneinput=1&DSTinput=1&ConventionSelected=2".
+std::string LookupRequestText(const LookupRequest& request);
+
+// The same keys with each value percent-encoded (UTF-8), for sending: a blank
+// or an "&" in a name then reaches the service as part of the name.
+std::string LookupRequestQuery(const LookupRequest& request);
+
+// Reads a request text back (the field may have been edited): the six keys in
+// their order, the values between them taken as they stand. Empty when the
+// text has another shape or a number that is not a whole number.
+std::optional<LookupRequest> ParseLookupRequestText(std::string_view text);
+
+// The query to send for what the request field holds: its values encoded when
+// it still has the request's shape; otherwise the text itself with every byte
+// that may not stand in a query encoded, "&", "=" and "%hh" kept so that a
+// user may type a query of their own.
+std::string LookupQueryForSending(std::string_view requestText);
+
+// Nominatim's search query for the field's text: "format=jsonv2&country=..&city=..&limit=1"
+// from the request's values, or a free-form "format=jsonv2&q=..&limit=1" with
+// the whole text when it has another shape.
+std::string NominatimQuery(const LookupRequest& request);
+std::string NominatimQueryForSending(std::string_view requestText);
+
+// Latin-1 to UTF-8, then every byte but A-Z a-z 0-9 - . _ ~ as %HH.
+std::string PercentEncode(std::string_view latin1);
+
+// A geocoding answer: status and accuracy use Google's geocoding codes
+// (200 found, 500 server error, 602 unknown address, 603 refused; accuracy 0
+// unknown to 8 address).
+struct LookupAnswer {
+    int status = 0;
+    int accuracy = 0;
+    double latitude = 0;
+    double longitude = 0;
+    bool operator==(const LookupAnswer&) const = default;
+};
+
+enum class LookupAnswerError {
+    None,
+    MissingItem, // fewer than four items
+    NotANumber,  // an item that is not a number, or more than four items
+    OffTheEarth, // a latitude beyond 90 degrees or a longitude beyond 180
+};
+
+// All four items or nothing: `answer` only means something when `error` is None.
+struct ParsedLookupAnswer {
+    LookupAnswerError error = LookupAnswerError::MissingItem;
+    LookupAnswer answer;
+};
+
+// The one-line answer: status, accuracy, latitude and longitude separated by
+// blanks (runs of blanks or tabs count as one; leading blanks and line breaks
+// are skipped), the longitude ending at a line break or the end of the text,
+// trailing blanks allowed. Numbers are read with a point whatever the user's
+// locale: the service writes them so.
+ParsedLookupAnswer ParseLookupAnswer(std::string_view page);
+
+// What a JSON reader takes from a Nominatim search answer, texts as sent
+// (UTF-8; only ASCII matters here).
+struct NominatimReply {
+    bool serverError = false; // the service answered with an error instead of a list
+    bool found = false;       // the list held a first result
+    std::string addressType;  // "addresstype" of the first result
+    std::string type;         // "type"
+    std::string category;     // "category" (jsonv2) or "class" (json)
+    std::string lat;          // "lat", a number in a string
+    std::string lon;          // "lon"
+};
+
+// Status 200 with the accuracy of the result's kind, 602 with no result, 500
+// for a server error (both with zero accuracy and coordinates, as the one-line
+// service answers them). Coordinates that are not numbers make the answer
+// unreadable, as in the one-line form.
+ParsedLookupAnswer MapNominatimReply(const NominatimReply& reply);
+
+// The accuracy code of a Nominatim place kind: country 1; state, region,
+// province 2; state_district, county, municipality 3; city, town, village and
+// the places within a town (hamlet, suburb, borough, district, quarter,
+// neighbourhood...) 4; postcode 5; road 6; house, building and named places
+// with an address (amenity, shop, office, tourism...) 8; anything else 0
+// (unknown). The address type decides; the type, then the category, serve when
+// it is missing or unknown.
+int NominatimAccuracy(std::string_view addressType, std::string_view type,
+                      std::string_view category);
+
+// The explained answer (Latin-1, "\n" line breaks): "Status=200  Accuracy=6
+// Latitude=48.8566  Longitude=2.3522", then the status text and "Précision de
+// la localisation : " with the accuracy text (nothing beyond 0 to 8).
+std::string ExplainLookupAnswer(const LookupAnswer& answer);
+
+// What the answer label says instead when the answer could not be read.
+std::string LookupAnswerErrorText(LookupAnswerError error);
+
+} // namespace duskwheel
