@@ -1,6 +1,5 @@
 #include "astro/hijri.h"
-#include "reference_table.h"
-#include "test_support.h"
+#include "astro_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +9,7 @@ namespace duskwheel {
 namespace {
 
 using test::Latin1;
-using test::RecordingSink;
-
-struct HijriReporter {
-    RecordingSink sink;
-    ProgramState state = test::ReferenceState();
-    explicit HijriReporter(int verbose = 1) {
-        state.Sink = &sink;
-        state.Verbose = verbose;
-    }
-};
+using HijriReporter = test::ReportingState;
 
 TEST(Hijri, UmmAlQuraDates) {
     struct Case {

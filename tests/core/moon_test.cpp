@@ -1,36 +1,14 @@
 #include "astro/moon.h"
-#include "reference_table.h"
-#include "test_support.h"
+#include "astro_support.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <fstream>
 
 namespace duskwheel {
 namespace {
 
-using test::RecordingSink;
-
-struct MoonReporter {
-    RecordingSink sink;
-    ProgramState state = test::ReferenceState();
-    explicit MoonReporter(int verbose = 1) {
-        std::setlocale(LC_NUMERIC, "C");
-        state.Sink = &sink;
-        state.Verbose = verbose;
-    }
-};
-
-std::vector<std::string> GoldenLines(const std::string& name) {
-    std::ifstream in(std::string(DUSKWHEEL_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using MoonReporter = test::ReportingState;
 
 // 19 May 1991 at 15:00 in Paris, summer time: 13:00 UT.
 TEST(MoonPosition, ReferenceInstantValues) {
@@ -71,7 +49,7 @@ TEST(MoonPosition, ReferenceInstantValues) {
 TEST(MoonPosition, ReferenceInstantReportLineByLine) {
     MoonReporter r;
     r.state.Moonposition(1991, 5, 19, 15, 0, 0);
-    const auto golden = GoldenLines("astro/moon_paris_1991-05-19_15h.txt");
+    const auto golden = test::GoldenLines("astro/moon_paris_1991-05-19_15h.txt");
     // 41 lines, one of them ("E1=") once per pass of Kepler's equation: two.
     ASSERT_EQ(golden.size(), 42u);
     ASSERT_EQ(r.sink.lines.size(), golden.size());
@@ -83,8 +61,7 @@ TEST(MoonPosition, ReferenceInstantReportLineByLine) {
 TEST(MoonPosition, SameInstantElsewhereChangesOnlyTheLocalLines) {
     MoonReporter paris;
     MoonReporter london;
-    london.state.TownList = {{"UK", "London", -0.1278, 51.5074, 0, 0, 0}};
-    london.state.ApplyTown(0);
+    london.Town({"UK", "London", -0.1278, 51.5074, 0, 0, 0});
     paris.state.Moonposition(1991, 5, 19, 15, 0, 0);
     london.state.Moonposition(1991, 5, 19, 13, 0, 0);
     const auto& a = paris.sink.lines;

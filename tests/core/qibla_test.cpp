@@ -1,10 +1,8 @@
 #include "astro/qibla.h"
-#include "reference_table.h"
-#include "test_support.h"
+#include "astro_support.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +10,7 @@ namespace duskwheel {
 namespace {
 
 using test::Latin1;
-using test::RecordingSink;
+using KiblaState = test::ReportingState;
 
 Observer Place(double latDeg, double lonDeg, int zone = 0) {
     return {latDeg * kDegToRad, lonDeg * kDegToRad, zone, 0, 0};
@@ -37,20 +35,6 @@ double NumberIn(const std::string& text) {
     }
     return x;
 }
-
-struct KiblaState {
-    RecordingSink sink;
-    ProgramState state = test::ReferenceState();
-    explicit KiblaState(int verbose = 1) {
-        std::setlocale(LC_NUMERIC, "C");
-        state.Sink = &sink;
-        state.Verbose = verbose;
-    }
-    void Town(const TownData& town) {
-        state.TownList = {town};
-        state.ApplyTown(0);
-    }
-};
 
 TEST(QiblaBearing, MatchesTheGreatCircleOfGeographicLib) {
     const auto rows = test::ReadTable("astro/qibla_geodesic.txt");

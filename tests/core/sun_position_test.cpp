@@ -1,32 +1,19 @@
 #include "astro/sun_position.h"
-#include "reference_table.h"
-#include "test_support.h"
+#include "astro_support.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 namespace duskwheel {
 namespace {
 
 using test::Latin1;
-using test::RecordingSink;
+using SunReporter = test::ReportingState;
 
 Observer Place(double latDeg, double lonDeg, int zone, int dst = 0) {
     return {latDeg * kDegToRad, lonDeg * kDegToRad, zone, dst, 0};
 }
-
-// The reference state (Paris) reporting into a recording sink.
-struct SunReporter {
-    RecordingSink sink;
-    ProgramState state = test::ReferenceState();
-    SunReporter() {
-        std::setlocale(LC_NUMERIC, "C");
-        state.Sink = &sink;
-        state.Verbose = 1;
-    }
-};
 
 TEST(SunPosition, PickedLocalTimeBecomesUniversalTime) {
     struct Case {
@@ -155,8 +142,7 @@ TEST(SunPosition, DateLineNamesTheDayItPrints) {
     };
     for (const Case& c : cases) {
         SunReporter r;
-        r.state.TownList = {c.town};
-        r.state.ApplyTown(0);
+        r.Town(c.town);
         // Whatever T an earlier computation left must not name the day.
         r.state.T = 5;
         r.state.Calc_haz(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute,
@@ -167,8 +153,7 @@ TEST(SunPosition, DateLineNamesTheDayItPrints) {
 }
 
 TEST(SunPosition, StateKeepsWhatTheQiblaReads) {
-    SunReporter r;
-    r.state.Verbose = 0;
+    SunReporter r(0);
     const SunPosition p = r.state.Calc_haz(2009, 1, 1, 0, 30, 0);
     EXPECT_EQ(r.state.Year, 2008);
     EXPECT_EQ(r.state.Month, 12);
@@ -186,8 +171,7 @@ TEST(SunPosition, StateKeepsWhatTheQiblaReads) {
 
 TEST(SunPosition, ReportOffWritesNothingAndComputesTheSame) {
     SunReporter on;
-    SunReporter off;
-    off.state.Verbose = 0;
+    SunReporter off(0);
     const SunPosition a = on.state.Calc_haz(2026, 3, 20, 17, 45, 10);
     const SunPosition b = off.state.Calc_haz(2026, 3, 20, 17, 45, 10);
     EXPECT_EQ(on.sink.lines.size(), 14u);

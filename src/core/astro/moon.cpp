@@ -37,10 +37,11 @@ std::string Num(double x) {
 MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
                             const ReportContext& report) {
     MoonPosition p;
-    p.instant = ToUniversal(where, when);
+    const ReportOpening opening = OpenSunReport(where, when, report);
+    p.instant = opening.instant;
+    p.weekday = opening.weekday;
+    p.T = opening.T;
     const UniversalInstant& u = p.instant;
-    p.weekday = WeekdayOfDate(u.date.year, u.date.month, u.date.day);
-    WriteSunHeader(report, where, u);
     const bool on = report.On();
     auto line = [&](const std::string& text) { report.Line(text); };
     auto degLine = [&](const char* label, double value) {
@@ -48,11 +49,6 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
             line(label + Num(value) + "\xB0");
         }
     };
-
-    p.T = JulianCentury(u.modelDay, u.modelMonth, u.modelYear, u.ut);
-    if (on) {
-        line("T=" + Num(p.T) + " JC");
-    }
 
     // Day number from 31 December 1999 0h UT, integer arithmetic throughout.
     const int y = u.modelYear;

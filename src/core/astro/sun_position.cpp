@@ -34,14 +34,19 @@ UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     return u;
 }
 
-void WriteSunHeader(const ReportContext& report, const Observer& where,
-                    const UniversalInstant& instant) {
-    if (!report.On()) {
-        return;
-    }
+ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
+                            const ReportContext& report) {
+    ReportOpening o;
+    o.instant = ToUniversal(where, when);
+    const UniversalInstant& instant = o.instant;
     const CivilDate& d = instant.date;
-    const std::string& dayName =
-        ReportContext::Entry(report.dayNames, WeekdayOfDate(d.year, d.month, d.day));
+    o.weekday = WeekdayOfDate(d.year, d.month, d.day);
+    // The Julian centuries read the model's day, which may be day 0.
+    o.T = JulianCentury(instant.modelDay, instant.modelMonth, instant.modelYear, instant.ut);
+    if (!report.On()) {
+        return o;
+    }
+    const std::string& dayName = ReportContext::Entry(report.dayNames, o.weekday);
     report.Line(std::string(61, '_'));
     report.Line("__ Lieu : " + report.country + ", " + report.town + " latitude=" +
                 FormatDegrees(where.latitude) + "   longitude=" + FormatDegrees(where.longitude) +
@@ -53,20 +58,17 @@ void WriteSunHeader(const ReportContext& report, const Observer& where,
                 Num(instant.ut) + " h UT    " +
                 (instant.dstApplies ? "*DST Applies*" : "*DST does not apply*") +
                 "  TZ (include DST)=" + std::to_string(instant.tzEff));
+    report.Line("T=" + Num(o.T) + " JC");
+    return o;
 }
 
 SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
                           const ReportContext& report) {
     SunPosition p;
-    p.instant = ToUniversal(where, when);
-    const UniversalInstant& u = p.instant;
-    p.weekday = WeekdayOfDate(u.date.year, u.date.month, u.date.day);
-    WriteSunHeader(report, where, u);
-
-    p.T = JulianCentury(u.modelDay, u.modelMonth, u.modelYear, u.ut);
-    if (report.On()) {
-        report.Line("T=" + Num(p.T) + " JC");
-    }
+    const ReportOpening opening = OpenSunReport(where, when, report);
+    p.instant = opening.instant;
+    p.weekday = opening.weekday;
+    p.T = opening.T;
     p.L = SunTrueLongitude(p.T);
     if (report.On()) {
         report.Line("Soleil Longitude L=" + Deg(p.L) + "\xB0  ie " + FormatHourAngle(p.L));

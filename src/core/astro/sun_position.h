@@ -32,10 +32,17 @@ struct UniversalInstant {
 // minute / 60 + second / 3600; a negative UT moves to the previous day.
 UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when);
 
-// Report lines 1 to 4 of the Sun and Moon reports: the rule, the place, its
-// coordinates in degrees and the date with its weekday, UT, DST and zone.
-void WriteSunHeader(const ReportContext& report, const Observer& where,
-                    const UniversalInstant& instant);
+// The opening the Sun and Moon reports share: the universal instant, the
+// weekday of its date, its Julian centuries, and with the report on lines 1
+// to 5 (the rule, the place, its coordinates in degrees, the date with its
+// weekday, UT, DST and zone, then T).
+struct ReportOpening {
+    UniversalInstant instant;
+    int weekday = 0; // of instant.date, 0 = Monday
+    double T = 0;
+};
+ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
+                            const ReportContext& report);
 
 struct SunPosition {
     UniversalInstant instant;

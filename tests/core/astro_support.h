@@ -1,7 +1,11 @@
 #pragma once
-// Reads the small reference tables of tests/data: one row per line, fields
-// separated by blanks, lines starting with '#' are the table's source and notes.
+// Shared by the Sun, Qibla, Moon and Hijri tests: the reference state reporting
+// into a recording sink, the reference tables and golden reports of
+// tests/data, and Latin-1 expected lines written in UTF-8.
 
+#include "test_support.h"
+
+#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +13,26 @@
 #include <vector>
 
 namespace duskwheel::test {
+
+// The reference state (Paris) with its report going to a recording sink, on
+// or off. Reports are compared with a decimal point.
+struct ReportingState {
+    RecordingSink sink;
+    ProgramState state = ReferenceState();
+    explicit ReportingState(int verbose = 1) {
+        std::setlocale(LC_NUMERIC, "C");
+        state.Sink = &sink;
+        state.Verbose = verbose;
+    }
+    void Town(const TownData& town) {
+        state.TownList = {town};
+        state.NumberOfTowns = 1;
+        state.ApplyTown(0);
+    }
+};
+
+// A table's rows: one a line, fields separated by blanks; lines starting with
+// '#' are the table's source and notes.
 
 struct TableRow {
     int line = 0; // in the file, for failure messages
@@ -34,6 +58,16 @@ inline std::vector<TableRow> ReadTable(const std::string& relativePath) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// A golden report of tests/data, Latin-1, one line a line.
+inline std::vector<std::string> GoldenLines(const std::string& relativePath) {
+    std::ifstream in(std::string(DUSKWHEEL_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // "2008-12-21" and "12:00:00" as numbers.
