@@ -3,11 +3,16 @@
 // computation date, the working values of the solar model, the day's results
 // and the name tables. The windows and the command line are views on it.
 
+#include "astro/hijri.h"
+#include "astro/moon.h"
+#include "astro/qibla.h"
+#include "astro/sun_position.h"
 #include "state/host.h"
 #include "state/records.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -143,6 +148,32 @@ class ProgramState {
     // Appends a report line; callers build text only while Verbose is on.
     void Report(const std::string& line);
     void ShowError(const std::string& text, const std::string& title = "Error");
+
+    // --- Sun, Qibla, Moon and Hijri reports
+    // What the last Sun or Moon report leaves for the commands after it (the
+    // Qibla reads the azimuth, UT, TZ_eff, T and the date fields). The date
+    // fields are the universal date: the day before the picked one when the
+    // local time was before TZ_eff o'clock.
+    double UT = 0;          // hours
+    double Theta = 0;       // local sidereal time of the last Sun report, not reduced
+    double SunAltitude = 0; // radians
+    double SunAzimuth = 0;  // radians from the south, growing towards the west
+    // Where the report of these commands goes (the sink while Verbose is on,
+    // none otherwise), the selected town's texts and the name tables.
+    ReportContext ReportTarget() const;
+    Observer CurrentObserver() const;
+    // The Sun's position at a local civil date and clock time of the current
+    // location; keeps the date fields, TZ_eff, UT, T and the solar values.
+    SunPosition Calc_haz(int year, int month, int day, int hour, int minute, int second);
+    // The Qibla of the current location with the Sun as the last Calc_haz
+    // left it; changes nothing in the state.
+    QiblaView CalculKibla() const;
+    // The Moon's position at a local civil date and clock time; keeps the
+    // date fields, TZ_eff, UT and T.
+    MoonPosition Moonposition(int year, int month, int day, int hour, int minute, int second);
+    // The Hijri date of a civil date; keeps it as the computation date. Empty
+    // for a date outside 1 March 1900 .. 28 February 2100.
+    std::optional<HijriConversion> Hidjraconversion(int year, int month, int day);
 
   private:
     int EffectiveTimeZone(int day) const;

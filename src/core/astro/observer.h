@@ -1,0 +1,65 @@
+#pragma once
+// What the Sun, Qibla, Moon and Hijri computations read besides the instant:
+// the place, and where and with which names their report goes.
+
+#include "astro/primitives.h"
+#include "state/host.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace duskwheel {
+
+// A place as the computations read it: radians, north and east positive, the
+// town's standard time zone in whole hours and its daylight-saving rule
+// (0 none, 1 Sunday, 2 Friday).
+struct Observer {
+    double latitude = 0;
+    double longitude = 0;
+    std::int32_t timeZone = 0;
+    std::int32_t dst = 0;
+    std::int32_t convention = 0; // printed in the report only
+};
+
+// A local civil date and clock time as picked (daylight saving included).
+struct LocalDateTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Where the report lines go and the texts they carry. A null sink means the
+// report is off: nothing is built or written, and the values are the same.
+struct ReportContext {
+    ReportSink* sink = nullptr;
+    std::string country; // the selected town's texts
+    std::string town;
+    std::span<const std::string> dayNames;        // 7, Monday first
+    std::span<const std::string> monthNames;      // 12, January first
+    std::span<const std::string> hijriMonthNames; // 12, MuHarram first
+
+    bool On() const { return sink != nullptr; }
+    void Line(const std::string& text) const {
+        if (sink != nullptr) {
+            sink->AppendLine(text);
+        }
+    }
+    // An entry of a table, or an empty text outside it.
+    static const std::string& Entry(std::span<const std::string> table, int i);
+};
+
+// Weekday of a proleptic Gregorian civil date, 0 = Monday ... 6 = Sunday.
+int WeekdayOfDate(int year, int month, int day);
+
+// The civil date before the given one, across month and year ends.
+CivilDate PreviousDay(int year, int month, int day);
+
+// Whether the date exists in the proleptic Gregorian calendar and lies within
+// the range the solar model holds for (1 March 1900 .. 28 February 2100).
+bool IsModelDate(int year, int month, int day);
+
+} // namespace duskwheel

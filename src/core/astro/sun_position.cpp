@@ -1,0 +1,97 @@
+#include "astro/sun_position.h"
+
+#include <string>
+
+namespace duskwheel {
+
+namespace {
+
+std::string Num(double x) {
+    return FormatReal(x);
+}
+std::string Deg(double radians) {
+    return FormatReal(radians * kRadToDeg);
+}
+
+} // namespace
+
+UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
+    UniversalInstant u;
+    u.dstApplies =
+        where.dst != 0 && IsDstActive(when.year, when.month, when.day, where.dst, where.timeZone);
+    u.tzEff = where.timeZone + (u.dstApplies ? 1 : 0);
+    u.ut = static_cast<double>(when.hour - u.tzEff) + when.minute / 60.0 + when.second / 3600.0;
+    u.modelYear = when.year;
+    u.modelMonth = when.month;
+    u.modelDay = when.day;
+    u.date = {when.year, when.month, when.day};
+    if (u.ut < 0) {
+        u.ut = u.ut + 24;
+        u.modelDay = when.day - 1;
+        u.date = PreviousDay(when.year, when.month, when.day);
+    }
+    // A UT of 24 h or more keeps the local date: the model adds UT / 24 days.
+    return u;
+}
+
+ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
+                            const ReportContext& report) {
+    ReportOpening o;
+    o.instant = ToUniversal(where, when);
+    const UniversalInstant& instant = o.instant;
+    const CivilDate& d = instant.date;
+    o.weekday = WeekdayOfDate(d.year, d.month, d.day);
+    // The Julian centuries read the model's day, which may be day 0.
+    o.T = JulianCentury(instant.modelDay, instant.modelMonth, instant.modelYear, instant.ut);
+    if (!report.On()) {
+        return o;
+    }
+    const std::string& dayName = ReportContext::Entry(report.dayNames, o.weekday);
+    report.Line(std::string(61, '_'));
+    report.Line("__ Lieu : " + report.country + ", " + report.town + " latitude=" +
+                FormatDegrees(where.latitude) + "   longitude=" + FormatDegrees(where.longitude) +
+                " Convention " + std::to_string(where.convention));
+    report.Line("latitude=" + Deg(where.latitude) + "\xB0  longitude=" + Deg(where.longitude) +
+                "\xB0");
+    report.Line("__ Date : " + dayName + " " + std::to_string(d.day) + "/" +
+                std::to_string(d.month) + "/" + std::to_string(d.year) + " \xE0 " +
+                Num(instant.ut) + " h UT    " +
+                (instant.dstApplies ? "*DST Applies*" : "*DST does not apply*") +
+                "  TZ (include DST)=" + std::to_string(instant.tzEff));
+    report.Line("T=" + Num(o.T) + " JC");
+    return o;
+}
+
+SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
+                          const ReportContext& report) {
+    SunPosition p;
+    const ReportOpening opening = OpenSunReport(where, when, report);
+    p.instant = opening.instant;
+    p.weekday = opening.weekday;
+    p.T = opening.T;
+    p.L = SunTrueLongitude(p.T);
+    if (report.On()) {
+        report.Line("Soleil Longitude L=" + Deg(p.L) + "\xB0  ie " + FormatHourAngle(p.L));
+    }
+    SunEquatorial(p.T, p.L, p.RA, p.delta);
+    p.theta0 = SiderealTime(p.T);
+    p.theta = p.theta0 + where.longitude;
+    p.tau = p.theta - p.RA;
+    HorizontalCoordinates(where.latitude, p.tau, p.delta, p.altitude, p.azimuth);
+    if (report.On()) {
+        report.Line("theta0=" + Deg(p.theta0) + "\xB0  ie " + FormatHourAngle(p.theta0));
+        report.Line("theta=" + Deg(p.theta) + "\xB0  ie heure sid\xE9rale " +
+                    FormatHourAngle(p.theta));
+        report.Line("RA=" + Deg(p.RA) + "\xB0  ie " + FormatHourAngle(p.RA));
+        report.Line("delta=" + Deg(p.delta) + "\xB0  ie DE " + FormatDegrees(p.delta));
+        report.Line("tau=" + Deg(p.tau) + "\xB0  ie angle horaire " + FormatHourAngle(p.tau));
+        report.Line("az=" + Deg(p.azimuth) + "\xB0 (orgine Sud) ie : azimut" +
+                    FormatDegrees(p.azimuth));
+        report.Line("------az=" + Num(p.azimuth * kRadToDeg - 180) +
+                    "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(p.azimuth - kPi));
+        report.Line("h=" + Deg(p.altitude) + "\xB0  ie altitude " + FormatDegrees(p.altitude));
+    }
+    return p;
+}
+
+} // namespace duskwheel

@@ -1,0 +1,66 @@
+#pragma once
+// The Sun's position at a picked local instant: Julian centuries, true
+// longitude, sidereal time, right ascension, declination, hour angle, azimuth
+// and altitude, from the low-precision solar model, with a French report.
+
+#include "astro/observer.h"
+#include "astro/primitives.h"
+
+#include <cstdint>
+
+namespace duskwheel {
+
+// A picked local instant as universal time, shared by the Sun and Moon reports.
+struct UniversalInstant {
+    // The date the reports print and the program state keeps: the universal
+    // date when the local time was before TZ_eff o'clock, a real date always.
+    CivilDate date{};
+    // The same day as the model's date arithmetic reads it: the picked month
+    // and year with the day decreased, which may make it day 0. JulianCentury
+    // and the Moon's day number take it as the last day of the month before,
+    // so the instant is exact without renormalising through the model's own
+    // (century-rule-free) month lengths.
+    int modelYear = 0;
+    int modelMonth = 0;
+    int modelDay = 0;
+    double ut = 0; // hours; 24 and more for late evenings west of Greenwich
+    std::int32_t tzEff = 0;
+    bool dstApplies = false;
+};
+
+// The DST rule and the zone of the picked date, then UT = (hour - TZ_eff) +
+// minute / 60 + second / 3600; a negative UT moves to the previous day.
+UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when);
+
+// The opening the Sun and Moon reports share: the universal instant, the
+// weekday of its date, its Julian centuries, and with the report on lines 1
+// to 5 (the rule, the place, its coordinates in degrees, the date with its
+// weekday, UT, DST and zone, then T).
+struct ReportOpening {
+    UniversalInstant instant;
+    int weekday = 0; // of instant.date, 0 = Monday
+    double T = 0;
+};
+ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
+                            const ReportContext& report);
+
+struct SunPosition {
+    UniversalInstant instant;
+    double T = 0;        // Julian centuries of the instant
+    double L = 0;        // true ecliptic longitude, [0, 2pi)
+    double RA = 0;       // right ascension, (-pi, pi]
+    double delta = 0;    // declination
+    double theta0 = 0;   // Greenwich mean sidereal time, [0, 2pi)
+    double theta = 0;    // local sidereal time, not reduced
+    double tau = 0;      // hour angle, not reduced
+    double altitude = 0; // radians, negative below the horizon
+    double azimuth = 0;  // from the south, growing towards the west, [0, 2pi)
+    int weekday = 0;     // of instant.date, 0 = Monday
+};
+
+// Computes the Sun's position for a local civil instant of a place; with the
+// report on, writes its fourteen lines.
+SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
+                          const ReportContext& report);
+
+} // namespace duskwheel

@@ -1,0 +1,210 @@
+#include "astro/sun_position.h"
+#include "astro_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace duskwheel {
+namespace {
+
+using test::Latin1;
+using SunReporter = test::ReportingState;
+
+Observer Place(double latDeg, double lonDeg, int zone, int dst = 0) {
+    return {latDeg * kDegToRad, lonDeg * kDegToRad, zone, dst, 0};
+}
+
+TEST(SunPosition, PickedLocalTimeBecomesUniversalTime) {
+    struct Case {
+        const char* what;
+        int zone, dst;
+        LocalDateTime local;
+        CivilDate date; // printed and kept
+        int modelDay;   // as the model's arithmetic reads it
+        double ut;
+        int tzEff;
+    };
+    const Case cases[] = {
+        {"before TZ o'clock: previous day",
+         3,
+         0,
+         {2008, 6, 15, 1, 30, 0},
+         {2008, 6, 14},
+         14,
+         22.5,
+         3},
+        {"first of a month", 3, 0, {2008, 3, 1, 1, 30, 0}, {2008, 2, 29}, 0, 22.5, 3},
+        {"first of the year", 1, 0, {2009, 1, 1, 0, 30, 0}, {2008, 12, 31}, 0, 23.5, 1},
+        {"1 March 1900: a Gregorian 28 February",
+         1,
+         0,
+         {1900, 3, 1, 0, 0, 0},
+         {1900, 2, 28},
+         0,
+         23,
+         1},
+        {"late evening west of Greenwich",
+         -5,
+         0,
+         {2008, 12, 21, 23, 0, 0},
+         {2008, 12, 21},
+         21,
+         28,
+         -5},
+        {"summer time", 1, 1, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 19, 13, 2},
+        {"no rule: never summer time", 1, 0, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 19, 14, 1},
+        {"seconds count", 0, 0, {2008, 12, 21, 12, 0, 1}, {2008, 12, 21}, 21, 12 + 1 / 3600.0, 0},
+    };
+    for (const Case& c : cases) {
+        const UniversalInstant u = ToUniversal(Place(48.85, 2.35, c.zone, c.dst), c.local);
+        EXPECT_EQ(u.date.year, c.date.year) << c.what;
+        EXPECT_EQ(u.date.month, c.date.month) << c.what;
+        EXPECT_EQ(u.date.day, c.date.day) << c.what;
+        EXPECT_EQ(u.modelDay, c.modelDay) << c.what;
+        EXPECT_EQ(u.modelMonth, c.local.month) << c.what;
+        EXPECT_EQ(u.modelYear, c.local.year) << c.what;
+        EXPECT_DOUBLE_EQ(u.ut, c.ut) << c.what;
+        EXPECT_EQ(u.tzEff, c.tzEff) << c.what;
+        EXPECT_EQ(u.dstApplies, c.tzEff != c.zone) << c.what;
+    }
+}
+
+TEST(SunPosition, MovingTheDayBackKeepsTheInstant) {
+    // T must be the instant picked, whichever way the date is written.
+    struct Case {
+        LocalDateTime local;
+        int zone;
+        double sameInstant; // T of the same instant, written without day 0
+    };
+    const Case cases[] = {
+        {{2008, 3, 1, 1, 30, 0}, 3, JulianCentury(29, 2, 2008, 22.5)},
+        {{2009, 1, 1, 0, 30, 0}, 1, JulianCentury(31, 12, 2008, 23.5)},
+        {{1900, 3, 1, 0, 0, 0}, 1, JulianCentury(1, 3, 1900, 0.0) - 1 / 24.0 / 36525},
+        {{2008, 12, 21, 23, 0, 0}, -5, JulianCentury(22, 12, 2008, 4.0)},
+    };
+    for (const Case& c : cases) {
+        const SunPosition p = SunPositionAt(Place(48.85, 2.35, c.zone), c.local, {});
+        EXPECT_NEAR(p.T, c.sameInstant, 1e-14)
+            << c.local.year << "-" << c.local.month << "-" << c.local.day;
+    }
+}
+
+TEST(SunPosition, ReportOfOneInstantLineByLine) {
+    SunReporter r;
+    r.state.Calc_haz(2008, 12, 21, 12, 0, 0);
+    const std::vector<std::string> expected = {
+        std::string(61, '_'),
+        "__ Lieu : France, Paris latitude= 48°51'00\"   longitude=  2°21'00\" Convention 0",
+        "latitude=48.85°  longitude=2.35°",
+        "__ Date : Dimanche 21/12/2008 à 11 h UT    *DST does not apply*  TZ (include DST)=1",
+        "T=0.0897182295231619 JC",
+        "Soleil Longitude L=269.962214989007°  ie 17h59'51\"",
+        "theta0=255.385972240707°  ie 17h01'33\"",
+        "theta=257.735972240707°  ie heure sidérale 17h10'57\"",
+        "RA=-90.0411830166526°  ie -6h00'-10\"",
+        "delta=-23.438128261637°  ie DE -23°-26'-17\"",
+        "tau=347.77715525736°  ie angle horaire 23h11'07\"",
+        "az=348.287365415829° (orgine Sud) ie : azimut348°17'15\"",
+        "------az=168.287365415829° (orgine Nord) ie -180 : azimut168°17'15\"",
+        "h=16.8905654738927°  ie altitude  16°53'26\"",
+    };
+    ASSERT_EQ(r.sink.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(r.sink.lines[i], Latin1(expected[i])) << "line " << i + 1;
+    }
+}
+
+TEST(SunPosition, DateLineNamesTheDayItPrints) {
+    struct Case {
+        const char* what;
+        TownData town;
+        LocalDateTime local;
+        const char* line4;
+    };
+    const Case cases[] = {
+        {"1 March 2008 01:30 at UTC+3 is Friday 29 February in UT",
+         {"Russia", "Moscow", 37.6173, 55.7558, 3, 0, 0},
+         {2008, 3, 1, 1, 30, 0},
+         "__ Date : Vendredi 29/2/2008 à 22.5 h UT    *DST does not apply*  TZ (include DST)=3"},
+        {"New Year's night in Paris",
+         {"France", "Paris", 2.35, 48.85, 1, 0, 1},
+         {2009, 1, 1, 0, 30, 0},
+         "__ Date : Mercredi 31/12/2008 à 23.5 h UT    *DST does not apply*  TZ (include DST)=1"},
+        {"late evening in New York keeps its date",
+         {"USA", "NewYork", -74.006, 40.7128, -5, 0, 0},
+         {2008, 12, 21, 23, 0, 0},
+         "__ Date : Dimanche 21/12/2008 à 28 h UT    *DST does not apply*  TZ (include DST)=-5"},
+        {"Paris in summer time",
+         {"France", "Paris", 2.35, 48.85, 1, 0, 1},
+         {2008, 6, 21, 12, 0, 0},
+         "__ Date : Samedi 21/6/2008 à 10 h UT    *DST Applies*  TZ (include DST)=2"},
+    };
+    for (const Case& c : cases) {
+        SunReporter r;
+        r.Town(c.town);
+        // Whatever T an earlier computation left must not name the day.
+        r.state.T = 5;
+        r.state.Calc_haz(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute,
+                         c.local.second);
+        ASSERT_GE(r.sink.lines.size(), 4u) << c.what;
+        EXPECT_EQ(r.sink.lines[3], Latin1(c.line4)) << c.what;
+    }
+}
+
+TEST(SunPosition, StateKeepsWhatTheQiblaReads) {
+    SunReporter r(0);
+    const SunPosition p = r.state.Calc_haz(2009, 1, 1, 0, 30, 0);
+    EXPECT_EQ(r.state.Year, 2008);
+    EXPECT_EQ(r.state.Month, 12);
+    EXPECT_EQ(r.state.Day, 31);
+    EXPECT_EQ(r.state.TZ_eff, 1);
+    EXPECT_DOUBLE_EQ(r.state.UT, 23.5);
+    EXPECT_DOUBLE_EQ(r.state.T, p.T);
+    EXPECT_DOUBLE_EQ(r.state.SunAzimuth, p.azimuth);
+    EXPECT_DOUBLE_EQ(r.state.SunAltitude, p.altitude);
+    EXPECT_DOUBLE_EQ(r.state.Tau, p.tau);
+    EXPECT_DOUBLE_EQ(r.state.Theta, p.theta);
+    EXPECT_LT(p.altitude, -1.0); // half past midnight: well below the horizon
+    EXPECT_EQ(r.state.Verbose, 0) << "the command, not the computation, switches the report on";
+}
+
+TEST(SunPosition, ReportOffWritesNothingAndComputesTheSame) {
+    SunReporter on;
+    SunReporter off(0);
+    const SunPosition a = on.state.Calc_haz(2026, 3, 20, 17, 45, 10);
+    const SunPosition b = off.state.Calc_haz(2026, 3, 20, 17, 45, 10);
+    EXPECT_EQ(on.sink.lines.size(), 14u);
+    EXPECT_TRUE(off.sink.lines.empty());
+    EXPECT_EQ(a.T, b.T);
+    EXPECT_EQ(a.azimuth, b.azimuth);
+    EXPECT_EQ(a.altitude, b.altitude);
+    EXPECT_EQ(a.tau, b.tau);
+}
+
+// Against an independent solar-position calculator; the table names its
+// source and why the tolerance is what it is.
+TEST(SunPosition, AgreesWithPyEphem) {
+    const auto rows = test::ReadTable("astro/sun_positions.txt");
+    ASSERT_GE(rows.size(), 50u);
+    for (const auto& row : rows) {
+        const auto t = test::ParseDateTime(row.fields[4], row.fields[5]);
+        const SunPosition p =
+            SunPositionAt(Place(row.Real(1), row.Real(2), row.Int(3)),
+                          {t.year, t.month, t.day, t.hour, t.minute, t.second}, {});
+        const double expectedAz = row.Real(6);
+        const double expectedAlt = row.Real(7);
+        const double alt = p.altitude * kRadToDeg;
+        double az = p.azimuth * kRadToDeg - 180; // from north
+        double dAz = std::remainder(az - expectedAz, 360.0);
+        const double azTolerance = 0.02 / std::cos(expectedAlt * kDegToRad);
+        EXPECT_NEAR(alt, expectedAlt, 0.02) << row.fields[0] << " " << row.fields[4] << " "
+                                            << row.fields[5] << " (line " << row.line << ")";
+        EXPECT_LE(std::fabs(dAz), azTolerance)
+            << row.fields[0] << " " << row.fields[4] << " " << row.fields[5] << ": azimuth "
+            << expectedAz << " expected, " << az << " computed (line " << row.line << ")";
+    }
+}
+
+} // namespace
+} // namespace duskwheel
