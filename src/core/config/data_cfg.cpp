@@ -7,10 +7,12 @@
 #include "state/program_state.h"
 
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace duskwheel {
 
-ReadStatus ProgramState::ApplyConfig(const ParsedConfig& parsed) {
+ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
     if (parsed.changesState) {
         townApplied_ = false;
     }
@@ -21,9 +23,10 @@ ReadStatus ProgramState::ApplyConfig(const ParsedConfig& parsed) {
         NumberOfTowns = count->numberOfTowns;
         TownSelected = count->townSelected;
         Verbose = count->verbose;
-        TownList = parsed.towns;
+        TownList = std::move(parsed.towns);
     } else {
-        TownList.insert(TownList.end(), parsed.towns.begin(), parsed.towns.end());
+        TownList.insert(TownList.end(), std::make_move_iterator(parsed.towns.begin()),
+                        std::make_move_iterator(parsed.towns.end()));
     }
 
     if (parsed.status == ParseStatus::ReadError) {
@@ -56,12 +59,13 @@ ReadStatus ProgramState::ReadConfigFile() {
     if (HostUi != nullptr) {
         escape = [host = HostUi] { return host->IsEscapeDown(); };
     }
-    const ParsedConfig parsed = ParseConfig(text, escape);
+    ParsedConfig parsed = ParseConfig(text, escape);
     echo << parsed.transcript;
     echo.close();
 
-    const ReadStatus status = ApplyConfig(parsed);
-    for (const ConfigWarning& warning : parsed.warnings) {
+    const std::vector<ConfigWarning> warnings = std::move(parsed.warnings);
+    const ReadStatus status = ApplyConfig(std::move(parsed));
+    for (const ConfigWarning& warning : warnings) {
         ShowError(warning.text, "Read config file Error");
     }
     switch (status) {

@@ -169,7 +169,7 @@ class ProgramState {
     // towns read stay even when the reading failed, as the user's file had
     // them up to the failing line; the selected town is applied when the
     // counts agree and the selection is a town of the list.
-    ReadStatus ApplyConfig(const ParsedConfig& parsed);
+    ReadStatus ApplyConfig(ParsedConfig parsed);
     bool WriteConfigFile();
     std::string DataCfgPath() const;
     std::string EchoPath() const;
