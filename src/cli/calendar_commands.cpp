@@ -31,48 +31,45 @@ int ReportPage(Context& ctx, const PageWriteResult& page) {
     return kDone;
 }
 
+// A command taking one period (a month or a year) and writing its page.
+void AddPageCommand(CLI::App& app, Context& ctx, const std::string& name,
+                    const std::string& argument, const std::string& description,
+                    std::string (*parse)(const std::string&, Date&),
+                    PageWriteResult (*write)(ProgramState&, const Date&)) {
+    auto text = std::make_shared<std::string>();
+    CLI::App* command = ctx.AddCommand(app, name, argument, description);
+    command->add_option(name == "month" ? "MONTH" : "YEAR", *text, "the " + name)
+        ->required()
+        ->type_name(argument)
+        ->check(Check([parse](const std::string& value) {
+            Date d{};
+            return parse(value, d);
+        }));
+    ctx.OnRun(command, [&ctx, text, parse, write] {
+        Date d{};
+        parse(*text, d);
+        if (const int status = ctx.LoadState()) {
+            return status;
+        }
+        return ReportPage(ctx, write(ctx.State(), d));
+    });
+}
+
 } // namespace
 
 void AddCalendarCommands(CLI::App& app, Context& ctx) {
-    auto monthText = std::make_shared<std::string>();
-    CLI::App* month = ctx.AddCommand(app, "month", "YYYY-MM",
-                                     "write the HTML calendar of that month into DIR and print\n"
-                                     "its path (Town_MonthYYYY.html, month name in French)");
-    month->add_option("MONTH", *monthText, "the month")
-        ->required()
-        ->type_name("YYYY-MM")
-        ->check(Check([](const std::string& text) {
-            Date d{};
-            return ParseMonth(text, d);
-        }));
-    ctx.OnRun(month, [&ctx, monthText] {
-        Date d{};
-        ParseMonth(*monthText, d);
-        if (const int status = ctx.LoadState()) {
-            return status;
-        }
-        return ReportPage(ctx, WriteMonthCalendar(ctx.State(), d.year, d.month));
-    });
-
-    auto yearText = std::make_shared<std::string>();
-    CLI::App* year = ctx.AddCommand(app, "year", "YYYY",
-                                    "write the HTML calendar of that year into DIR and print\n"
-                                    "its path (Town_YYYY.html)");
-    year->add_option("YEAR", *yearText, "the year")
-        ->required()
-        ->type_name("YYYY")
-        ->check(Check([](const std::string& text) {
-            Date d{};
-            return ParseYear(text, d);
-        }));
-    ctx.OnRun(year, [&ctx, yearText] {
-        Date d{};
-        ParseYear(*yearText, d);
-        if (const int status = ctx.LoadState()) {
-            return status;
-        }
-        return ReportPage(ctx, WriteYearCalendar(ctx.State(), d.year));
-    });
+    AddPageCommand(app, ctx, "month", "YYYY-MM",
+                   "write the HTML calendar of that month into DIR and print\n"
+                   "its path (Town_MonthYYYY.html, month name in French)",
+                   ParseMonth, [](ProgramState& state, const Date& d) {
+                       return WriteMonthCalendar(state, d.year, d.month);
+                   });
+    AddPageCommand(app, ctx, "year", "YYYY",
+                   "write the HTML calendar of that year into DIR and print\n"
+                   "its path (Town_YYYY.html)",
+                   ParseYear, [](ProgramState& state, const Date& d) {
+                       return WriteYearCalendar(state, d.year);
+                   });
 }
 
 } // namespace duskwheel::cli

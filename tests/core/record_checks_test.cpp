@@ -14,6 +14,17 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// No problem when `expected` is empty, else exactly that one.
+void ExpectOneProblem(const FieldProblems& problems, const std::string& expected,
+                      const std::string& what) {
+    if (expected.empty()) {
+        EXPECT_TRUE(problems.empty()) << what << ": " << problems.front().Text();
+    } else {
+        ASSERT_EQ(problems.size(), 1u) << what;
+        EXPECT_EQ(problems[0].Text(), expected) << what;
+    }
+}
+
 TownData GoodTown() {
     return TownData{"France", "Paris", 2.35, 48.85, 1, 0, 1};
 }
@@ -61,13 +72,7 @@ TEST(CheckTown, EachFieldAtAndPastItsLimits) {
     for (const Case& c : cases) {
         TownData town = GoodTown();
         c.change(town);
-        const FieldProblems problems = CheckTown(town);
-        if (*c.problem == '\0') {
-            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front().Text();
-        } else {
-            ASSERT_EQ(problems.size(), 1u) << c.what;
-            EXPECT_EQ(problems[0].Text(), c.problem) << c.what;
-        }
+        ExpectOneProblem(CheckTown(town), c.problem, c.what);
     }
 }
 
@@ -137,13 +142,7 @@ TEST(CheckConvention, EachFieldAtAndPastItsLimits) {
     for (const Case& c : cases) {
         DuskwheelConfigStruct convention = test::ReferenceConvention();
         c.change(convention);
-        const FieldProblems problems = CheckConvention(convention);
-        if (*c.problem == '\0') {
-            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front().Text();
-        } else {
-            ASSERT_EQ(problems.size(), 1u) << c.what;
-            EXPECT_EQ(problems[0].Text(), c.problem) << c.what;
-        }
+        ExpectOneProblem(CheckConvention(convention), c.problem, c.what);
     }
     DuskwheelConfigStruct longName = test::ReferenceConvention();
     longName.Name = std::string(188, 'n');

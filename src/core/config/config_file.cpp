@@ -55,6 +55,60 @@ class LineBuilder {
     bool first_ = true;
 };
 
+// The data lines, shared by the writer (10 significant digits) and the
+// transcript (5), so that the two keep the same columns.
+std::string NameLine(int index, const std::string& name) {
+    return LineBuilder(5).Int(index, 9).Quoted(name).Text();
+}
+
+// The flags as integers: the transcript keeps the values read, not the booleans.
+struct ParameterFields {
+    int shafi, ishaIsMaghrib, plus, zuhrFixe;
+    double fajr, isha, sunrise, zuhrHour;
+};
+
+std::string ParametersLine(int index, const ParameterFields& f, int precision) {
+    return LineBuilder(3)
+        .Int(index, 9)
+        .Int(f.shafi, 14)
+        .Num(f.fajr, 16, precision)
+        .Num(f.isha, 16, precision)
+        .Num(f.sunrise, 15, precision)
+        .Int(f.ishaIsMaghrib, 19)
+        .Int(f.plus, 4)
+        .Int(f.zuhrFixe, 7)
+        .Num(f.zuhrHour, 15, precision)
+        .Text();
+}
+
+std::string OffsetsLine(int index, const std::array<double, kPrayerCount>& offsets, int precision) {
+    LineBuilder line(4);
+    line.Int(index, 9);
+    for (double v : offsets) {
+        line.Num(v, 7, precision);
+    }
+    return line.Text();
+}
+
+std::string CountLineText(long long count, long long selected, long long verbose) {
+    return LineBuilder(1).Int(count, 13).Int(selected, 12).Int(verbose, 7).Text();
+}
+
+std::string TownLine(const TownData& town, int precision) {
+    return LineBuilder(2)
+        .Field(town.Country, 15)
+        .Field(town.Name, 15)
+        .Num(town.latitude, 10, precision)
+        .Num(town.longitude, 10, precision)
+        .Int(town.TimeZone, 7)
+        .Int(town.DST, 2)
+        .Int(town.Convention, 2)
+        .Text();
+}
+
+constexpr int kWrittenDigits = 10;
+constexpr int kTranscriptDigits = 5;
+
 // Reads the file as a stream of blank-separated tokens, except where a line
 // type takes the rest of its line, much as formatted stream extraction would,
 // but failing cleanly instead of looping or overrunning on bad input.
@@ -257,43 +311,33 @@ class RecordReader {
         ConventionLines& c = out_.conventions[static_cast<std::size_t>(index)];
         c.values.Name = ExtractName(rest);
         c.hasName = true;
-        Echo(LineBuilder(5).Int(index, 9).Quoted(c.values.Name).Text());
+        Echo(NameLine(index, c.values.Name));
         return true;
     }
 
     bool Parameters() {
-        int index = 0, shafi = 0, ishaIsMaghrib = 0, plus = 0, zuhrFixe = 0;
-        double fajr = 0, isha = 0, sunrise = 0, zuhrHour = 0;
+        int index = 0;
+        ParameterFields f{};
         if (!Index(index)) {
             return false;
         }
-        if (!(in_.Int(shafi) && in_.Real(fajr) && in_.Real(isha) && in_.Real(sunrise) &&
-              in_.Int(ishaIsMaghrib) && in_.Int(plus) && in_.Int(zuhrFixe) && in_.Real(zuhrHour))) {
+        if (!(in_.Int(f.shafi) && in_.Real(f.fajr) && in_.Real(f.isha) && in_.Real(f.sunrise) &&
+              in_.Int(f.ishaIsMaghrib) && in_.Int(f.plus) && in_.Int(f.zuhrFixe) &&
+              in_.Real(f.zuhrHour))) {
             return Fail("a convention parameter is missing or not a number");
         }
         ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
         DuskwheelConfigStruct& c = lines.values;
-        c.AsrShafi = shafi == 1;
-        c.FajrTwilightAngle = fajr;
-        c.IshaTwilightAngle = isha;
-        c.Sunrise_setAngle = sunrise;
-        c.Isha_is_Maghrib = ishaIsMaghrib == 1;
-        c.Isha_is_Maghrib_plus = plus;
-        c.ZuhrFixe = zuhrFixe == 1;
-        c.ZuhrFixeHour = zuhrHour;
+        c.AsrShafi = f.shafi == 1;
+        c.FajrTwilightAngle = f.fajr;
+        c.IshaTwilightAngle = f.isha;
+        c.Sunrise_setAngle = f.sunrise;
+        c.Isha_is_Maghrib = f.ishaIsMaghrib == 1;
+        c.Isha_is_Maghrib_plus = f.plus;
+        c.ZuhrFixe = f.zuhrFixe == 1;
+        c.ZuhrFixeHour = f.zuhrHour;
         lines.hasParameters = true;
-        // The transcript keeps the flags as the integers read.
-        Echo(LineBuilder(3)
-                 .Int(index, 9)
-                 .Int(shafi, 14)
-                 .Num(fajr, 16, 5)
-                 .Num(isha, 16, 5)
-                 .Num(sunrise, 15, 5)
-                 .Int(ishaIsMaghrib, 19)
-                 .Int(plus, 4)
-                 .Int(zuhrFixe, 7)
-                 .Num(zuhrHour, 15, 5)
-                 .Text());
+        Echo(ParametersLine(index, f, kTranscriptDigits));
         return true;
     }
 
@@ -311,12 +355,7 @@ class RecordReader {
         ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
         lines.values.time2add4salat = offsets;
         lines.hasOffsets = true;
-        LineBuilder echo(4);
-        echo.Int(index, 9);
-        for (double v : offsets) {
-            echo.Num(v, 7, 5);
-        }
-        Echo(echo.Text());
+        Echo(OffsetsLine(index, offsets, kTranscriptDigits));
         return true;
     }
 
@@ -327,11 +366,7 @@ class RecordReader {
               in_.Int(count.verbose))) {
             return Fail("NumberOfTowns, TownSelected or Verbose is missing or not an integer");
         }
-        Echo(LineBuilder(1)
-                 .Int(count.numberOfTowns, 13)
-                 .Int(count.townSelected, 12)
-                 .Int(count.verbose, 7)
-                 .Text());
+        Echo(CountLineText(count.numberOfTowns, count.townSelected, count.verbose));
         if (count.numberOfTowns <= 0) {
             out_.warnings.push_back({line, "Invalid number of towns"});
         }
@@ -352,15 +387,7 @@ class RecordReader {
         if (!ValidConvention(town.Convention)) {
             return Fail("convention " + std::to_string(town.Convention) + " is outside 0..8");
         }
-        Echo(LineBuilder(2)
-                 .Field(town.Country, 15)
-                 .Field(town.Name, 15)
-                 .Num(town.latitude, 10, 5)
-                 .Num(town.longitude, 10, 5)
-                 .Int(town.TimeZone, 7)
-                 .Int(town.DST, 2)
-                 .Int(town.Convention, 2)
-                 .Text());
+        Echo(TownLine(town, kTranscriptDigits));
         out_.towns.push_back(std::move(town));
         return true;
     }
@@ -443,28 +470,17 @@ std::string SerializeConfig(std::span<const DuskwheelConfigStruct, kConventionCo
     for (int i = 0; i < kConventionCount; ++i) {
         const DuskwheelConfigStruct& c = conventions[static_cast<std::size_t>(i)];
         put("8 Convention Name");
-        put(LineBuilder(5).Int(i, 9).Quoted(c.Name).Text());
+        put(NameLine(i, c.Name));
         put("8 Convention AsrSahfi/Hanafi FajrTwilightAngle IshaTwilightAngle Sunrise/SetAngle "
             "Isha_is_Maghrib_plus xx mn ZuhrFixe ZuhrHour(h)");
-        put(LineBuilder(3)
-                .Int(i, 9)
-                .Int(c.AsrShafi ? 1 : 0, 14)
-                .Num(c.FajrTwilightAngle, 16, 10)
-                .Num(c.IshaTwilightAngle, 16, 10)
-                .Num(c.Sunrise_setAngle, 15, 10)
-                .Int(c.Isha_is_Maghrib ? 1 : 0, 19)
-                .Int(c.Isha_is_Maghrib_plus, 4)
-                .Int(c.ZuhrFixe ? 1 : 0, 7)
-                .Num(c.ZuhrFixeHour, 15, 10)
-                .Text());
+        put(ParametersLine(i,
+                           {c.AsrShafi ? 1 : 0, c.Isha_is_Maghrib ? 1 : 0, c.Isha_is_Maghrib_plus,
+                            c.ZuhrFixe ? 1 : 0, c.FajrTwilightAngle, c.IshaTwilightAngle,
+                            c.Sunrise_setAngle, c.ZuhrFixeHour},
+                           kWrittenDigits));
         put("8 - Time (mn) to add to get Salat");
         put("8 Convention Fajr     Chourouk Zuhr     Asr      Maghrib  Isha");
-        LineBuilder offsets(4);
-        offsets.Int(i, 9);
-        for (double v : c.time2add4salat) {
-            offsets.Num(v, 7, 10);
-        }
-        put(offsets.Text());
+        put(OffsetsLine(i, c.time2add4salat, kWrittenDigits));
         put(kDashLine);
     }
     put("8 - sources :");
@@ -478,24 +494,12 @@ std::string SerializeConfig(std::span<const DuskwheelConfigStruct, kConventionCo
     put("8 - https://www.openstreetmap.org  place names and coordinates of towns");
     put(kDashLine);
     put("8 NumberOfTowns  TownSelected  Verbose");
-    put(LineBuilder(1)
-            .Int(static_cast<long long>(towns.size()), 13)
-            .Int(townSelected, 12)
-            .Int(verbose, 7)
-            .Text());
+    put(CountLineText(static_cast<long long>(towns.size()), townSelected, verbose));
     put(kDashLine);
     put("8 - Town location and TimeZone");
     put("8 Country          Name             latitude    longitude   TimeZone DST Convention");
     for (const TownData& town : towns) {
-        put(LineBuilder(2)
-                .Field(town.Country, 15)
-                .Field(town.Name, 15)
-                .Num(town.latitude, 10, 10)
-                .Num(town.longitude, 10, 10)
-                .Int(town.TimeZone, 7)
-                .Int(town.DST, 2)
-                .Int(town.Convention, 2)
-                .Text());
+        put(TownLine(town, kWrittenDigits));
     }
     put(kDashLine);
     return out;
