@@ -21,6 +21,7 @@ class HelpFormatter : public CLI::Formatter {
     explicit HelpFormatter(const Context& ctx) : ctx_(ctx) {
         column_width(25);
         label("OPTIONS", "options");
+        label("Positionals", "Arguments");
     }
 
     std::string make_help(const CLI::App* app, std::string name,
