@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace duskwheel {
 namespace {
@@ -42,6 +44,28 @@ void BM_SerializeConfig1000Towns(benchmark::State& bs) {
     }
 }
 BENCHMARK(BM_SerializeConfig1000Towns)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace duskwheel
+
+namespace duskwheel {
+namespace {
+
+// The shipped file (17 towns), read as the program does at start-up.
+void BM_ReadShippedConfigFile(benchmark::State& bs) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("duskwheel-bench-shipped-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(DUSKWHEEL_SOURCE_DATA_DIR) + "/data.cfg",
+                               dir / "data.cfg", std::filesystem::copy_options::overwrite_existing);
+    for (auto _ : bs) {
+        ProgramState s;
+        s.FilesDir = dir.string();
+        benchmark::DoNotOptimize(s.ReadConfigFile());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadShippedConfigFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace duskwheel

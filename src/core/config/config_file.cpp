@@ -3,6 +3,7 @@
 
 #include "config/config_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace duskwheel {
@@ -193,11 +194,9 @@ class Scanner {
     // 1-based number of the line the next token starts on. Positions only
     // grow, so the count carries on from the last call.
     int Line() {
-        for (; counted_ < pos_; ++counted_) {
-            if (s_[counted_] == '\n') {
-                ++line_;
-            }
-        }
+        line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                             s_.begin() + static_cast<std::ptrdiff_t>(pos_), '\n'));
+        counted_ = pos_;
         return line_;
     }
 
@@ -419,7 +418,11 @@ void ConventionLines::ApplyTo(DuskwheelConfigStruct& c) const {
 
 ParsedConfig ParseConfig(std::string_view bytes, const StopPredicate& stop) {
     ParsedConfig out;
-    out.transcript = std::string(kTranscriptFirstLine) + "\r\n";
+    // The transcript is about as long as the file: one allocation, not a
+    // chain of copies as it grows.
+    out.transcript.reserve(bytes.size() + bytes.size() / 8 + 128);
+    out.transcript += kTranscriptFirstLine;
+    out.transcript += "\r\n";
     Scanner in(bytes);
     RecordReader record(in, out);
     while (true) {
