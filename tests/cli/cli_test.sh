@@ -18,7 +18,7 @@ fail() {
 expect() {
   local want="$1"
   shift
-  "$@" >"$WORK/out" 2>"$WORK/err"
+  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
   local got=$?
   out="$(cat "$WORK/out")"
   err="$(cat "$WORK/err")"
@@ -89,6 +89,40 @@ done
 expect 0 "$CLI" --dir "$ref" day 2008-02-29
 expect 0 "$CLI" --help
 [[ "$out" == usage:* ]] || fail "--help"
+
+# The usage errors say what is wrong in the user's terms.
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  expect 2 "$CLI" --dir "$ref" $args
+  [[ "$(echo "$err" | head -1)" == "duskwheel-cli: $message" ]] || fail "'$args' said: $err"
+done <<'CASES'
+frobnicate|unknown command 'frobnicate'
+--bogus today|unknown option '--bogus'
+--town x today|--town: needs a town index (0, 1, ...), not 'x'
+--town -1 today|--town: needs a town index (0, 1, ...), not '-1'
+day 2008-02-30|DATE: '2008-02-30' is not a date of the calendar
+days 2008-12-22 2008-12-21|the first date comes after the second
+--town 17 today|--town 17: data.cfg has 17 towns, numbered from 0
+CASES
+expect 2 "$CLI" --dir "$ref"
+[[ "$(echo "$err" | head -1)" == "duskwheel-cli: no command given" ]] || fail "no command: $err"
+
+# Every command has its own help, with its arguments in the usage line; the
+# help never touches data.cfg.
+expect 0 "$CLI" --help
+mainhelp="$out"
+for cmd in "today" "day YYYY-MM-DD" "days FROM TO" "towns" "save" "month YYYY-MM" "year YYYY"; do
+  expect 0 "$CLI" --dir "$WORK/nowhere" "${cmd%% *}" --help
+  [[ "$(echo "$out" | head -1)" == "usage: duskwheel-cli [--dir DIR] [--town N] [--verbose] $cmd" ]] ||
+    fail "${cmd%% *} --help: $(echo "$out" | head -1)"
+  grep -q "^  $cmd " <<<"$mainhelp" || fail "--help does not list '$cmd'"
+done
+
+# The options before the command may also follow it.
+expect 0 "$CLI" --dir "$ref" --town 1 day 2008-03-21
+before="$out"
+expect 0 "$CLI" day 2008-03-21 --dir "$ref" --town 1
+[[ "$out" == "$before" ]] || fail "options after the command: $out"
 
 # A missing or broken data.cfg: status 1 with the reader's message.
 expect 1 "$CLI" --dir "$WORK/nowhere" today

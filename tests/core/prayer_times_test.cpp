@@ -28,46 +28,10 @@ ProgramState StateAt(const Place& p, DuskwheelConfigStruct convention = Referenc
     return s;
 }
 
-std::array<std::string, 6> Shown(const ProgramState& s) {
-    std::array<std::string, 6> out;
-    for (int i = 0; i < 6; ++i) {
-        out[static_cast<std::size_t>(i)] =
-            FormatHoursMinutes(s.FinalTimes[static_cast<std::size_t>(i)]);
-    }
-    return out;
-}
-
 const Place kParis{48.85, 2.35, 1, 1};
-const Place kSydney{-33.87, 151.21, 10, 0};
-const Place kMakkah{21.42, 39.83, 3, 0};
 
-TEST(ComputePrayerTimes, ReferenceDays) {
-    struct Case {
-        Place place;
-        int year, month, day;
-        std::array<std::string, 6> expected; // Fajr Chourouk Zuhr Asr Maghrib Isha; "" unchecked
-    };
-    const Case cases[] = {
-        {kParis, 2008, 12, 21, {"06:45", "08:42", "12:49", "14:40", "16:56", "18:46"}},
-        // DST applies; Fajr never reached (00:00), Isha after midnight.
-        {kParis, 2008, 6, 21, {"00:00", "05:47", "13:52", "18:10", "21:58", "25:07"}},
-        // Southern hemisphere: the noon shadow uses |latitude - declination|.
-        {kSydney, 2008, 6, 21, {"", "", "11:57", "14:36", "16:54", ""}},
-        {kMakkah, 2008, 3, 21, {"05:10", "06:24", "12:28", "15:53", "18:32", "19:42"}},
-    };
-    for (const Case& c : cases) {
-        ProgramState s = StateAt(c.place);
-        s.SetDate(c.year, c.month, c.day);
-        s.ComputePrayerTimes();
-        const auto shown = Shown(s);
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (!c.expected[i].empty()) {
-                EXPECT_EQ(shown[i], c.expected[i])
-                    << "prayer " << i << " on " << c.day << "/" << c.month << "/" << c.year;
-            }
-        }
-    }
-}
+// The reference days themselves are tables in tests/data/reference, run by
+// reference_tables_test.cpp.
 
 TEST(ComputePrayerTimes, UnreachedAltitudeReportsItsStatus) {
     ProgramState s = StateAt(kParis);

@@ -87,6 +87,72 @@ const TownData* ProgramState::SelectedTown() const {
     return &TownList[static_cast<std::size_t>(TownSelected)];
 }
 
+std::string TownEditText(TownEdit status, int index, int count) {
+    switch (status) {
+    case TownEdit::Done:
+        return {};
+    case TownEdit::NoSuchTown:
+        return "there is no town " + std::to_string(index) + ": the list has " +
+               std::to_string(count) + (count == 1 ? " town" : " towns") + ", numbered from 0";
+    case TownEdit::LastTown:
+        return "the last town cannot be deleted: the times need a town to be computed for";
+    }
+    return {};
+}
+
+int ProgramState::AppendTown(TownData town) {
+    TownList.push_back(std::move(town));
+    NumberOfTowns = static_cast<std::int32_t>(TownList.size());
+    if (SelectedTown() == nullptr) {
+        // A list that had no valid selection gets one; nothing is applied.
+        TownSelected = 0;
+        townApplied_ = false;
+    }
+    return NumberOfTowns - 1;
+}
+
+TownEdit ProgramState::ChangeTown(int i, TownData town) {
+    if (i < 0 || static_cast<std::size_t>(i) >= TownList.size()) {
+        return TownEdit::NoSuchTown;
+    }
+    TownList[static_cast<std::size_t>(i)] = std::move(town);
+    NumberOfTowns = static_cast<std::int32_t>(TownList.size());
+    return TownEdit::Done;
+}
+
+TownEdit ProgramState::DeleteTown(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= TownList.size()) {
+        return TownEdit::NoSuchTown;
+    }
+    if (TownList.size() == 1) {
+        return TownEdit::LastTown;
+    }
+    const bool selectionValid = SelectedTown() != nullptr;
+    TownList.erase(TownList.begin() + i);
+    NumberOfTowns = static_cast<std::int32_t>(TownList.size());
+    if (!selectionValid || i == TownSelected) {
+        // The town the current location came from is gone (or was never
+        // known): keep a valid index, but nothing is in use until a town is
+        // applied again.
+        townApplied_ = false;
+        if (TownSelected < 0) {
+            TownSelected = 0;
+        } else if (TownSelected >= NumberOfTowns) {
+            TownSelected = NumberOfTowns - 1;
+        }
+    } else if (i < TownSelected) {
+        --TownSelected; // the same town, one place up
+    }
+    return TownEdit::Done;
+}
+
+void ProgramState::ClearTowns() {
+    TownList.clear();
+    NumberOfTowns = 0;
+    TownSelected = 0;
+    townApplied_ = false;
+}
+
 const DuskwheelConfigStruct& ProgramState::CurrentConventionRecord() const {
     if (CurrentConvention < 0 || CurrentConvention >= kConventionCount) {
         return Conventions[0];

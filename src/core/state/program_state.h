@@ -23,6 +23,8 @@ inline constexpr int kMaxMonthDays = 31;
 using MonthTable = std::array<MonthRow, kMaxMonthDays>;
 using WeekdayList = std::array<std::int32_t, kMaxMonthDays>;
 
+struct ParsedConfig;
+
 // How the last ReadConfigFile ended. Only Ok means the state holds a complete,
 // applied configuration.
 enum class ReadStatus {
@@ -33,6 +35,15 @@ enum class ReadStatus {
     CountMismatch,       // the town lines do not match NumberOfTowns
     SelectionOutOfRange, // TownSelected is not a town of the list
 };
+
+// The outcome of a change to the town list.
+enum class TownEdit {
+    Done,
+    NoSuchTown, // the index is not a position of the list; nothing changed
+    LastTown,   // the only town cannot be deleted: there would be nothing to compute for
+};
+// What to tell the user about a refused change of town `index` in a list of `count`.
+std::string TownEditText(TownEdit status, int index, int count);
 
 class ProgramState {
   public:
@@ -117,6 +128,23 @@ class ProgramState {
     // town's record that the user has not applied.
     void RestoreSelection(const Selection& saved);
     const TownData* SelectedTown() const;
+
+    // The town list as the editors and the commands change it. Each keeps
+    // NumberOfTowns equal to the list's length and TownSelected a position of
+    // the list whenever the list has one.
+    // Appends a town and returns its index; the town in use does not change.
+    int AppendTown(TownData town);
+    // Replaces town i in place. The current location stays as it was applied,
+    // even for the town in use, until the town is applied again.
+    TownEdit ChangeTown(int i, TownData town);
+    // Removes town i; the towns after it move up. The town in use stays
+    // selected when another one goes. When it is the one deleted, the
+    // selection moves to the town now at its place (or the new last one) and
+    // HasTown() turns false: the current location is then that of a town no
+    // longer in the list, until a town is applied.
+    TownEdit DeleteTown(int i);
+    // Empties the list: no town is in use any more.
+    void ClearTowns();
     // The convention the computations use; convention 0 should CurrentConvention
     // ever fall outside the table.
     const DuskwheelConfigStruct& CurrentConventionRecord() const;
@@ -139,7 +167,14 @@ class ProgramState {
     void ComputeMonth(int year, int month, MonthTable& table, WeekdayList& weekdays);
 
     // --- data.cfg
+    // Reads data.cfg, writes read_echo.cfg, applies what was read and tells
+    // the user about what went wrong through the host.
     ReadStatus ReadConfigFile();
+    // What a reading changes, without files or messages: the conventions and
+    // towns read stay even when the reading failed, as the user's file had
+    // them up to the failing line; the selected town is applied when the
+    // counts agree and the selection is a town of the list.
+    ReadStatus ApplyConfig(ParsedConfig parsed);
     bool WriteConfigFile();
     std::string DataCfgPath() const;
     std::string EchoPath() const;

@@ -1,0 +1,36 @@
+// towns, save: the town list of data.cfg and writing the file back.
+
+#include "context.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace duskwheel::cli {
+
+void AddConfigCommands(CLI::App& app, Context& ctx) {
+    CLI::App* towns =
+        ctx.AddCommand(app, "towns", "", "the towns of data.cfg, the selected one marked *");
+    ctx.OnRun(towns, [&ctx] {
+        if (const int status = ctx.LoadState()) {
+            return status;
+        }
+        const ProgramState& state = ctx.State();
+        for (std::size_t t = 0; t < state.TownList.size(); ++t) {
+            ctx.out << t << '\t' << TownLabel(state.TownList[t])
+                    << (static_cast<long>(t) == state.TownSelected ? " *" : "") << '\n';
+        }
+        return static_cast<int>(kDone);
+    });
+
+    CLI::App* save = ctx.AddCommand(app, "save", "", "write data.cfg back into DIR");
+    ctx.OnRun(save, [&ctx] {
+        if (const int status = ctx.LoadState()) {
+            return status;
+        }
+        return ctx.State().WriteConfigFile() ? static_cast<int>(kDone)
+                                             : ctx.Failure("data.cfg was not written");
+    });
+}
+
+} // namespace duskwheel::cli

@@ -1,0 +1,84 @@
+#include "context.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace duskwheel::cli {
+
+void Context::StreamSink::AppendLine(const std::string& line) {
+    out_ << line << '\n' << std::flush;
+}
+
+void Context::StreamHost::ShowError(const std::string& text, const std::string& title) {
+    err_ << title << ": " << text << '\n' << std::flush;
+}
+
+Context::Context(std::string exeDir, std::ostream& outStream, std::ostream& errStream)
+    : dir(std::move(exeDir)), out(outStream), err(errStream), sink_(outStream), host_(errStream) {}
+
+CLI::App* Context::AddCommand(CLI::App& app, const std::string& name, const std::string& arguments,
+                              const std::string& description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->group("Commands");
+    synopses_[command] = arguments.empty() ? name : name + " " + arguments;
+    return command;
+}
+
+void Context::OnRun(CLI::App* command, Action action) {
+    actions_[command] = std::move(action);
+}
+
+int Context::RunCommand(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands()) {
+        auto it = actions_.find(command);
+        if (it != actions_.end()) {
+            return it->second();
+        }
+    }
+    return Usage("no command given");
+}
+
+std::string Context::Synopsis(const CLI::App* command) const {
+    auto it = synopses_.find(command);
+    return it == synopses_.end() ? command->get_name() : it->second;
+}
+
+int Context::LoadState() {
+    state_.FilesDir = dir;
+    state_.Sink = &sink_;
+    state_.HostUi = &host_;
+    state_.FillNameTables();
+
+    const ReadStatus status = state_.ReadConfigFile();
+    const bool townGiven = town >= 0;
+    if (status != ReadStatus::Ok && !(status == ReadStatus::SelectionOutOfRange && townGiven)) {
+        return Failure("cannot go on: " + state_.DataCfgPath() + " was not read completely");
+    }
+    if (townGiven && !state_.ApplyTown(town)) {
+        return Usage("--town " + std::to_string(town) + ": data.cfg has " +
+                     std::to_string(state_.TownList.size()) + " towns, numbered from 0");
+    }
+    if (verbose) {
+        state_.Verbose = 1;
+    }
+    return kDone;
+}
+
+int Context::Usage(const std::string& message) {
+    err << "duskwheel-cli: " << message << '\n'
+        << "Run 'duskwheel-cli --help' for the commands, 'duskwheel-cli COMMAND --help' for one.\n";
+    return kUsage;
+}
+
+int Context::Failure(const std::string& message) {
+    err << "duskwheel-cli: " << message << '\n';
+    return kCouldNot;
+}
+
+CLI::Validator Check(std::function<std::string(const std::string&)> check) {
+    return CLI::Validator([check = std::move(check)](std::string& text) { return check(text); },
+                          "");
+}
+
+} // namespace duskwheel::cli

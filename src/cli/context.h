@@ -1,0 +1,99 @@
+#pragma once
+// What every command of duskwheel-cli shares: the options given before the
+// command, the streams, the program state read from data.cfg, and the exit
+// statuses. Each group of commands registers its subcommands on the parser
+// with an action that runs once the arguments have been checked.
+
+#include "state/host.h"
+#include "state/program_state.h"
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+namespace CLI {
+class App;
+class Validator;
+} // namespace CLI
+
+namespace duskwheel::cli {
+
+enum ExitStatus : int {
+    kDone = 0,     // the command did what was asked
+    kCouldNot = 1, // a file could not be read or written, or the data does not allow it
+    kUsage = 2,    // the command line itself is wrong
+};
+
+// Returns the exit status.
+using Action = std::function<int()>;
+
+class Context {
+  public:
+    Context(std::string exeDir, std::ostream& out, std::ostream& err);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // --- the options before the command
+    std::string dir; // folder of data.cfg and of the files written
+    int town = -1;   // a town index instead of the selected town; -1: the selected one
+    bool verbose = false;
+
+    std::ostream& out;
+    std::ostream& err;
+
+    // A subcommand with the synopsis of its arguments ("YYYY-MM-DD",
+    // "FROM TO") that the help shows after its name, and what it runs.
+    CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& arguments,
+                         const std::string& description);
+    void OnRun(CLI::App* command, Action action);
+    // The action of the command given; kUsage when there is none.
+    int RunCommand(const CLI::App& app);
+    // "day YYYY-MM-DD" for the help's list of commands.
+    std::string Synopsis(const CLI::App* command) const;
+
+    // Reads data.cfg from `dir` and applies --town and --verbose. kDone when
+    // the state is ready to compute for a town, else the status to exit with
+    // (the reason already written).
+    int LoadState();
+    ProgramState& State() { return state_; }
+
+    // "duskwheel-cli: message" on the error stream; return the status.
+    int Usage(const std::string& message);
+    int Failure(const std::string& message);
+
+  private:
+    class StreamSink : public ReportSink {
+      public:
+        explicit StreamSink(std::ostream& out) : out_(out) {}
+        void AppendLine(const std::string& line) override;
+
+      private:
+        std::ostream& out_;
+    };
+    // Message boxes become "Title: text" lines on the error stream.
+    class StreamHost : public Host {
+      public:
+        explicit StreamHost(std::ostream& err) : err_(err) {}
+        void ShowError(const std::string& text, const std::string& title) override;
+
+      private:
+        std::ostream& err_;
+    };
+
+    StreamSink sink_;
+    StreamHost host_;
+    ProgramState state_;
+    std::map<const CLI::App*, Action> actions_;
+    std::map<const CLI::App*, std::string> synopses_;
+};
+
+// A CLI11 check from a function that returns an empty text or the message.
+CLI::Validator Check(std::function<std::string(const std::string&)> check);
+
+// Each group of commands, in its own file.
+void AddDayCommands(CLI::App& app, Context& ctx);      // today, day, days
+void AddConfigCommands(CLI::App& app, Context& ctx);   // towns, save
+void AddCalendarCommands(CLI::App& app, Context& ctx); // month, year
+
+} // namespace duskwheel::cli

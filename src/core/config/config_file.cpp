@@ -1,0 +1,511 @@
+// data.cfg as bytes. Numbers are always written and read with a point,
+// whatever the user's locale.
+
+#include "config/config_file.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace duskwheel {
+
+namespace {
+
+const char* const kDashLine =
+    "8 ------------------------------------------------------------------";
+const char* const kTranscriptFirstLine =
+    "8 -----------------  File reading transcription  ---------------";
+
+std::string Real(double x, int precision) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
+    return std::string(buf, res.ptr);
+}
+
+std::string Pad(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+// Lays out a data line: the type and one blank, then fields left-aligned in
+// their columns, every field after the first preceded by two blanks.
+class LineBuilder {
+  public:
+    explicit LineBuilder(int type) : line_(Pad(std::to_string(type), 2)) {}
+    LineBuilder& Field(const std::string& text, std::size_t width) {
+        if (!first_) {
+            line_ += "  ";
+        }
+        first_ = false;
+        line_ += Pad(text, width);
+        return *this;
+    }
+    LineBuilder& Int(long long v, std::size_t width) { return Field(std::to_string(v), width); }
+    LineBuilder& Num(double v, std::size_t width, int precision) {
+        return Field(Real(v, precision), width);
+    }
+    LineBuilder& Quoted(const std::string& name) {
+        line_ += "  \"" + name + "\"";
+        return *this;
+    }
+    const std::string& Text() const { return line_; }
+
+  private:
+    std::string line_;
+    bool first_ = true;
+};
+
+// The data lines, shared by the writer (10 significant digits) and the
+// transcript (5), so that the two keep the same columns.
+std::string NameLine(int index, const std::string& name) {
+    return LineBuilder(5).Int(index, 9).Quoted(name).Text();
+}
+
+// The flags as integers: the transcript keeps the values read, not the booleans.
+struct ParameterFields {
+    int shafi, ishaIsMaghrib, plus, zuhrFixe;
+    double fajr, isha, sunrise, zuhrHour;
+};
+
+std::string ParametersLine(int index, const ParameterFields& f, int precision) {
+    return LineBuilder(3)
+        .Int(index, 9)
+        .Int(f.shafi, 14)
+        .Num(f.fajr, 16, precision)
+        .Num(f.isha, 16, precision)
+        .Num(f.sunrise, 15, precision)
+        .Int(f.ishaIsMaghrib, 19)
+        .Int(f.plus, 4)
+        .Int(f.zuhrFixe, 7)
+        .Num(f.zuhrHour, 15, precision)
+        .Text();
+}
+
+std::string OffsetsLine(int index, const std::array<double, kPrayerCount>& offsets, int precision) {
+    LineBuilder line(4);
+    line.Int(index, 9);
+    for (double v : offsets) {
+        line.Num(v, 7, precision);
+    }
+    return line.Text();
+}
+
+std::string CountLineText(long long count, long long selected, long long verbose) {
+    return LineBuilder(1).Int(count, 13).Int(selected, 12).Int(verbose, 7).Text();
+}
+
+std::string TownLine(const TownData& town, int precision) {
+    return LineBuilder(2)
+        .Field(town.Country, 15)
+        .Field(town.Name, 15)
+        .Num(town.latitude, 10, precision)
+        .Num(town.longitude, 10, precision)
+        .Int(town.TimeZone, 7)
+        .Int(town.DST, 2)
+        .Int(town.Convention, 2)
+        .Text();
+}
+
+constexpr int kWrittenDigits = 10;
+constexpr int kTranscriptDigits = 5;
+
+// Reads the file as a stream of blank-separated tokens, except where a line
+// type takes the rest of its line, much as formatted stream extraction would,
+// but failing cleanly instead of looping or overrunning on bad input.
+class Scanner {
+  public:
+    explicit Scanner(std::string_view text) : s_(text) {}
+
+    // False at the end of the file (nothing but white space left).
+    bool SkipSpace() {
+        while (pos_ < s_.size() && IsSpace(s_[pos_])) {
+            ++pos_;
+        }
+        return pos_ < s_.size();
+    }
+
+    bool Int(int& value, bool needDelimiter = true) {
+        if (!SkipSpace()) {
+            return false;
+        }
+        std::size_t p = pos_;
+        if (s_[p] == '+') {
+            ++p;
+            if (p < s_.size() && s_[p] == '-') {
+                return false;
+            }
+        }
+        auto res = std::from_chars(s_.data() + p, s_.data() + s_.size(), value);
+        if (res.ec != std::errc()) {
+            return false;
+        }
+        return Advance(res.ptr, needDelimiter);
+    }
+
+    bool Real(double& value) {
+        if (!SkipSpace()) {
+            return false;
+        }
+        std::size_t p = pos_;
+        if (s_[p] == '+') {
+            ++p;
+        }
+        // No infinities, NaNs or hexadecimal: a number starts with a digit or a point.
+        const std::size_t q = p < s_.size() && s_[p] == '-' ? p + 1 : p;
+        if (q >= s_.size() || !(IsDigit(s_[q]) || s_[q] == '.')) {
+            return false;
+        }
+        auto res = std::from_chars(s_.data() + p, s_.data() + s_.size(), value,
+                                   std::chars_format::general);
+        if (res.ec != std::errc()) {
+            return false;
+        }
+        return Advance(res.ptr, true);
+    }
+
+    bool Word(std::string& word) {
+        if (!SkipSpace()) {
+            return false;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && !IsSpace(s_[pos_])) {
+            ++pos_;
+        }
+        word.assign(s_.substr(start, pos_ - start));
+        return word.size() <= kMaxTownWordLength;
+    }
+
+    // The rest of the current line, without its line end.
+    bool RestOfLine(std::string& rest) {
+        std::size_t end = s_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            end = s_.size();
+        }
+        std::size_t stop = end;
+        if (stop > pos_ && s_[stop - 1] == '\r') {
+            --stop;
+        }
+        rest.assign(s_.substr(pos_, stop - pos_));
+        pos_ = end < s_.size() ? end + 1 : end;
+        return rest.size() <= kMaxRestOfLineLength;
+    }
+
+    // 1-based number of the line the next token starts on. Positions only
+    // grow, so the count carries on from the last call.
+    int Line() {
+        line_ += static_cast<int>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                             s_.begin() + static_cast<std::ptrdiff_t>(pos_), '\n'));
+        counted_ = pos_;
+        return line_;
+    }
+
+  private:
+    static bool IsSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Advance(const char* end, bool needDelimiter) {
+        pos_ = static_cast<std::size_t>(end - s_.data());
+        return !needDelimiter || pos_ >= s_.size() || IsSpace(s_[pos_]);
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    std::size_t counted_ = 0;
+    int line_ = 1;
+};
+
+// The name is the second non-empty piece between double quotes: with the
+// written layout, the text between the quotes.
+std::string ExtractName(const std::string& rest) {
+    int piece = 0;
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        std::size_t q = rest.find('"', pos);
+        if (q == std::string::npos) {
+            q = rest.size();
+        }
+        if (q > pos) {
+            ++piece;
+            if (piece == 2) {
+                return rest.substr(pos, q - pos);
+            }
+        }
+        pos = q + 1;
+    }
+    return {};
+}
+
+bool ValidConvention(int index) {
+    return index >= 0 && index < kConventionCount;
+}
+
+// One record of the file. Returns false, with the reason, when it cannot be
+// read; the transcript line is appended only for a record read whole.
+class RecordReader {
+  public:
+    RecordReader(Scanner& in, ParsedConfig& out) : in_(in), out_(out) {}
+
+    bool Read(int type, int line) {
+        switch (type) {
+        case 8:
+            return Comment();
+        case 5:
+            return Name();
+        case 3:
+            return Parameters();
+        case 4:
+            return Offsets();
+        case 1:
+            return Count(line);
+        case 2:
+            return Town();
+        default:
+            return Fail("line type " + std::to_string(type) + " is not allowed");
+        }
+    }
+
+    std::string reason;
+
+  private:
+    bool Fail(std::string why) {
+        reason = std::move(why);
+        return false;
+    }
+    bool Index(int& index, bool needDelimiter = true) {
+        if (!in_.Int(index, needDelimiter)) {
+            return Fail("the convention index is not an integer");
+        }
+        if (!ValidConvention(index)) {
+            return Fail("convention index " + std::to_string(index) + " is outside 0..8");
+        }
+        return true;
+    }
+    void Echo(const std::string& text) {
+        out_.transcript += text;
+        out_.transcript += "\r\n";
+    }
+
+    bool Comment() {
+        std::string rest;
+        if (!in_.RestOfLine(rest)) {
+            return Fail("the line is longer than 199 characters after its type");
+        }
+        // The comment overwrites the blank after the type: the line is copied unchanged.
+        Echo("8" + (rest.empty() ? std::string(" ") : rest));
+        return true;
+    }
+
+    bool Name() {
+        int index = 0;
+        std::string rest;
+        if (!Index(index, false)) {
+            return false;
+        }
+        if (!in_.RestOfLine(rest)) {
+            return Fail("the name line is longer than 199 characters after its index");
+        }
+        ConventionLines& c = out_.conventions[static_cast<std::size_t>(index)];
+        c.values.Name = ExtractName(rest);
+        c.hasName = true;
+        Echo(NameLine(index, c.values.Name));
+        return true;
+    }
+
+    bool Parameters() {
+        int index = 0;
+        ParameterFields f{};
+        if (!Index(index)) {
+            return false;
+        }
+        if (!(in_.Int(f.shafi) && in_.Real(f.fajr) && in_.Real(f.isha) && in_.Real(f.sunrise) &&
+              in_.Int(f.ishaIsMaghrib) && in_.Int(f.plus) && in_.Int(f.zuhrFixe) &&
+              in_.Real(f.zuhrHour))) {
+            return Fail("a convention parameter is missing or not a number");
+        }
+        ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
+        DuskwheelConfigStruct& c = lines.values;
+        c.AsrShafi = f.shafi == 1;
+        c.FajrTwilightAngle = f.fajr;
+        c.IshaTwilightAngle = f.isha;
+        c.Sunrise_setAngle = f.sunrise;
+        c.Isha_is_Maghrib = f.ishaIsMaghrib == 1;
+        c.Isha_is_Maghrib_plus = f.plus;
+        c.ZuhrFixe = f.zuhrFixe == 1;
+        c.ZuhrFixeHour = f.zuhrHour;
+        lines.hasParameters = true;
+        Echo(ParametersLine(index, f, kTranscriptDigits));
+        return true;
+    }
+
+    bool Offsets() {
+        int index = 0;
+        std::array<double, kPrayerCount> offsets{};
+        if (!Index(index)) {
+            return false;
+        }
+        for (double& v : offsets) {
+            if (!in_.Real(v)) {
+                return Fail("a minute offset is missing or not a number");
+            }
+        }
+        ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
+        lines.values.time2add4salat = offsets;
+        lines.hasOffsets = true;
+        Echo(OffsetsLine(index, offsets, kTranscriptDigits));
+        return true;
+    }
+
+    bool Count(int line) {
+        CountLine count;
+        count.line = line;
+        if (!(in_.Int(count.numberOfTowns) && in_.Int(count.townSelected) &&
+              in_.Int(count.verbose))) {
+            return Fail("NumberOfTowns, TownSelected or Verbose is missing or not an integer");
+        }
+        Echo(CountLineText(count.numberOfTowns, count.townSelected, count.verbose));
+        if (count.numberOfTowns <= 0) {
+            out_.warnings.push_back({line, "Invalid number of towns"});
+        }
+        out_.countLines.push_back(count);
+        out_.towns.clear();
+        return true;
+    }
+
+    bool Town() {
+        TownData town;
+        if (!(in_.Word(town.Country) && in_.Word(town.Name))) {
+            return Fail("the country or town name is missing or longer than 31 characters");
+        }
+        if (!(in_.Real(town.latitude) && in_.Real(town.longitude) && in_.Int(town.TimeZone) &&
+              in_.Int(town.DST) && in_.Int(town.Convention))) {
+            return Fail("a town field is missing or not a number");
+        }
+        if (!ValidConvention(town.Convention)) {
+            return Fail("convention " + std::to_string(town.Convention) + " is outside 0..8");
+        }
+        Echo(TownLine(town, kTranscriptDigits));
+        out_.towns.push_back(std::move(town));
+        return true;
+    }
+
+    Scanner& in_;
+    ParsedConfig& out_;
+};
+
+} // namespace
+
+void ConventionLines::ApplyTo(DuskwheelConfigStruct& c) const {
+    if (hasName) {
+        c.Name = values.Name;
+    }
+    if (hasParameters) {
+        c.AsrShafi = values.AsrShafi;
+        c.FajrTwilightAngle = values.FajrTwilightAngle;
+        c.IshaTwilightAngle = values.IshaTwilightAngle;
+        c.Sunrise_setAngle = values.Sunrise_setAngle;
+        c.Isha_is_Maghrib = values.Isha_is_Maghrib;
+        c.Isha_is_Maghrib_plus = values.Isha_is_Maghrib_plus;
+        c.ZuhrFixe = values.ZuhrFixe;
+        c.ZuhrFixeHour = values.ZuhrFixeHour;
+    }
+    if (hasOffsets) {
+        c.time2add4salat = values.time2add4salat;
+    }
+}
+
+ParsedConfig ParseConfig(std::string_view bytes, const StopPredicate& stop) {
+    ParsedConfig out;
+    // The transcript is about as long as the file: one allocation, not a
+    // chain of copies as it grows.
+    out.transcript.reserve(bytes.size() + bytes.size() / 8 + 128);
+    out.transcript += kTranscriptFirstLine;
+    out.transcript += "\r\n";
+    Scanner in(bytes);
+    RecordReader record(in, out);
+    while (true) {
+        if (stop && stop()) {
+            out.status = ParseStatus::Stopped;
+            break;
+        }
+        if (!in.SkipSpace()) {
+            break;
+        }
+        const int line = in.Line();
+        int type = 0;
+        if (!in.Int(type, false)) {
+            out.status = ParseStatus::ReadError;
+            out.errorLine = line;
+            out.errorReason = "the line type is not an integer";
+            break;
+        }
+        if (type != 8) {
+            out.changesState = true;
+        }
+        if (!record.Read(type, line)) {
+            // The transcript ends on the type of the line that could not be read.
+            out.transcript += LineBuilder(type).Text();
+            out.status = ParseStatus::ReadError;
+            out.errorLine = line;
+            out.errorReason = record.reason;
+            break;
+        }
+    }
+    return out;
+}
+
+std::string SerializeConfig(std::span<const DuskwheelConfigStruct, kConventionCount> conventions,
+                            const TownDataArray& towns, std::int32_t townSelected,
+                            std::int32_t verbose) {
+    std::string out;
+    out.reserve(4096 + towns.size() * 96);
+    auto put = [&out](const std::string& line) {
+        out += line;
+        out += "\r\n";
+    };
+
+    put(kDashLine);
+    put("8 --------- Config file for Salat and Sun position program ---------");
+    put(kDashLine);
+    put("8 - Conventions");
+    for (int i = 0; i < kConventionCount; ++i) {
+        const DuskwheelConfigStruct& c = conventions[static_cast<std::size_t>(i)];
+        put("8 Convention Name");
+        put(NameLine(i, c.Name));
+        put("8 Convention AsrSahfi/Hanafi FajrTwilightAngle IshaTwilightAngle Sunrise/SetAngle "
+            "Isha_is_Maghrib_plus xx mn ZuhrFixe ZuhrHour(h)");
+        put(ParametersLine(i,
+                           {c.AsrShafi ? 1 : 0, c.Isha_is_Maghrib ? 1 : 0, c.Isha_is_Maghrib_plus,
+                            c.ZuhrFixe ? 1 : 0, c.FajrTwilightAngle, c.IshaTwilightAngle,
+                            c.Sunrise_setAngle, c.ZuhrFixeHour},
+                           kWrittenDigits));
+        put("8 - Time (mn) to add to get Salat");
+        put("8 Convention Fajr     Chourouk Zuhr     Asr      Maghrib  Isha");
+        put(OffsetsLine(i, c.time2add4salat, kWrittenDigits));
+        put(kDashLine);
+    }
+    put("8 - sources :");
+    put("8 - Jean Meeus, Astronomical Algorithms, 1st ed., Willmann-Bell 1991, ch. 24 Solar "
+        "Coordinates");
+    put("8 - Jean Meeus, Astronomical Algorithms, ch. 11 Sidereal Time at Greenwich");
+    put("8 - https://aa.usno.navy.mil/faq/sun_approx  Approximate Solar Coordinates (USNO)");
+    put("8 - https://gml.noaa.gov/grad/solcalc/calcdetails.html  NOAA solar calculation details");
+    put("8 - https://en.wikipedia.org/wiki/Salah_times  prayer times, twilight angles and "
+        "conventions");
+    put("8 - https://www.openstreetmap.org  place names and coordinates of towns");
+    put(kDashLine);
+    put("8 NumberOfTowns  TownSelected  Verbose");
+    put(CountLineText(static_cast<long long>(towns.size()), townSelected, verbose));
+    put(kDashLine);
+    put("8 - Town location and TimeZone");
+    put("8 Country          Name             latitude    longitude   TimeZone DST Convention");
+    for (const TownData& town : towns) {
+        put(TownLine(town, kWrittenDigits));
+    }
+    put(kDashLine);
+    return out;
+}
+
+} // namespace duskwheel
