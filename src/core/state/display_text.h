@@ -1,0 +1,38 @@
+#pragma once
+// The texts that show the program state's day to the user outside the
+// report: the town-and-date caption of the main window and the detached
+// display, the six times as shown, the clock and the tray-icon hint. The
+// windows put them on screen; the command line can print the same texts.
+//
+// Without a town in use (ProgramState::HasTown() false: no data.cfg, or a
+// reading that failed) no time is presented as a town's: the caption says so
+// and the times are empty.
+
+#include "state/records.h"
+
+#include <array>
+#include <string>
+
+namespace duskwheel {
+
+class ProgramState;
+
+// "Aucune ville sélectionnée (data.cfg)", Latin-1.
+std::string NoTownText();
+
+// Country, ", ", Name, "  le ", the French day name, " ", d/m/yyyy of the
+// computation date: "France, Paris  le Dimanche 21/12/2008".
+std::string TownDateCaption(const ProgramState& state);
+
+// The six final times as hh:mm, Fajr first; six empty texts without a town.
+std::array<std::string, kPrayerCount> ShownTimes(const ProgramState& state);
+
+// Nine lines: the town's name (not its country), the day name, d/m/yyyy, a
+// rule, then Fajr, Zuhr, Asr, Maghrib and Isha with their times (no
+// Chourouk). Without a town: "Duskwheel" and NoTownText() on two lines.
+std::string TrayHintText(const ProgramState& state);
+
+// "hh:mm:ss", each part on two digits.
+std::string ClockText(int hour, int minute, int second);
+
+} // namespace duskwheel
