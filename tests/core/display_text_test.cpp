@@ -99,5 +99,63 @@ TEST(DisplayText, TheClockOnTwoDigitsEach) {
     EXPECT_EQ(ClockText(23, 59, 59), "23:59:59");
 }
 
+TEST(TypedDate, WhatPeopleTypeAndWhatTheyAreStillTyping) {
+    struct Case {
+        const char* text;
+        TypedDate expected;
+        CivilDate date; // for Complete
+    };
+    const Case cases[] = {
+        {"21/12/2008", TypedDate::Complete, {2008, 12, 21}},
+        {"21.12.2008", TypedDate::Complete, {2008, 12, 21}},
+        {"21-12-2008", TypedDate::Complete, {2008, 12, 21}},
+        {" 21 12 2008 ", TypedDate::Complete, {2008, 12, 21}},
+        {"1/1/2009", TypedDate::Complete, {2009, 1, 1}},
+        {"21122008", TypedDate::Complete, {2008, 12, 21}},
+        {"29/2/2008", TypedDate::Complete, {2008, 2, 29}},
+        {"29/2/2000", TypedDate::Complete, {2000, 2, 29}},
+        // On the way to a date.
+        {"", TypedDate::Partial, {}},
+        {"2", TypedDate::Partial, {}},
+        {"4", TypedDate::Partial, {}},
+        {"21/", TypedDate::Partial, {}},
+        {"21/1", TypedDate::Partial, {}},
+        {"21/12/", TypedDate::Partial, {}},
+        {"21/12/200", TypedDate::Partial, {}},
+        {"211220", TypedDate::Partial, {}},
+        {"0", TypedDate::Partial, {}},
+        {"05/0", TypedDate::Partial, {}},
+        // No date begins so.
+        {"32", TypedDate::Invalid, {}},
+        {"00", TypedDate::Invalid, {}},
+        {"0/", TypedDate::Invalid, {}},
+        {"21/13", TypedDate::Invalid, {}},
+        {"21/0/", TypedDate::Invalid, {}},
+        {"/12", TypedDate::Invalid, {}},
+        {"21//12", TypedDate::Invalid, {}},
+        {"21/12/2008/", TypedDate::Invalid, {}},
+        {"21/12/20081", TypedDate::Invalid, {}},
+        {"211220081", TypedDate::Invalid, {}},
+        {"21a", TypedDate::Invalid, {}},
+        {"123/1/2000", TypedDate::Invalid, {}},
+        // Whole, but not in the calendar.
+        {"31/2/2009", TypedDate::Invalid, {}},
+        {"29/2/2009", TypedDate::Invalid, {}},
+        {"29/2/1900", TypedDate::Invalid, {}},
+        {"31/4/2009", TypedDate::Invalid, {}},
+    };
+    for (const Case& c : cases) {
+        CivilDate date{-1, -1, -1};
+        EXPECT_EQ(ParseTypedDate(c.text, date), c.expected) << '"' << c.text << '"';
+        if (c.expected == TypedDate::Complete) {
+            EXPECT_EQ(date.year, c.date.year) << c.text;
+            EXPECT_EQ(date.month, c.date.month) << c.text;
+            EXPECT_EQ(date.day, c.date.day) << c.text;
+        } else {
+            EXPECT_EQ(date.year, -1) << c.text; // untouched
+        }
+    }
+}
+
 } // namespace
 } // namespace duskwheel
