@@ -2,12 +2,12 @@
 // The main window: the picked date's six times, the verbose report and the
 // menu of every command; its one-second timer keeps the clock, the detached
 // display and the tray hint on today. A view on the program state it is
-// given: the texts come from the core's display rules, the computations and
-// the files from the core. Its parts: the form (main_window_form.cpp), the
-// commands (main_window_commands.cpp), the timer and the tray
-// (main_window_live.cpp), Duskwheel.ini (main_window_settings.cpp).
+// given; the texts, computations and files are the core's. Its parts: the
+// form (main_window_form.cpp), the commands (_commands), the timer and the
+// tray (_live), Duskwheel.ini (_settings), the rest (main_window.cpp).
 
 #include "config/ini_settings.h"
+#include "main_links.h"
 #include "state/host.h"
 #include "ui_services.h"
 
@@ -25,35 +25,17 @@ struct PageWriteResult;
 
 namespace duskwheel::ui {
 
-class TDlgSelGraph;
-class TDlgSelMounth;
-class TDlgSelYear;
-class TFormBrowser;
 class TFormDisplay;
 class TFormGraph;
-class TFormKibla;
 class TFormOptions;
 class TFormSettings;
 class TFormTowns;
-
-// The windows the main window talks to that the application builds after it.
-// The owner fills these in as it builds them; a dialog still missing when a
-// command needs it, the main window makes for itself.
-struct MainLinks {
-    TFormBrowser* browser = nullptr;
-    TFormKibla* kibla = nullptr;
-    TDlgSelMounth* selMounth = nullptr;
-    TDlgSelYear* selYear = nullptr;
-    TDlgSelGraph* selGraph = nullptr;
-};
 
 class TFormMain : public QMainWindow, private ReportSink, private Host {
     Q_OBJECT
 
   public:
-    static constexpr int kClientWidth = 332;
-    static constexpr int kTopBarHeight = 28;
-    static constexpr int kTimesPanelHeight = 77;
+    static constexpr int kClientWidth = 332, kTopBarHeight = 28, kTimesPanelHeight = 77;
     static constexpr int kVerboseReportHeight = 420;
 
     // Builds the form and runs the creation handler: the four windows it
@@ -62,37 +44,31 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     ~TFormMain() override;
 
     ProgramState& State() { return state_; }
-
     TFormTowns& Towns() const { return *towns_; }
     TFormSettings& Settings() const { return *settings_; }
     TFormDisplay& Display() const { return *display_; }
     TFormOptions& Options() const { return *options_; }
-    // The year graph windows still open, oldest first.
-    std::vector<TFormGraph*> GraphWindows() const;
+    std::vector<TFormGraph*> GraphWindows() const; // still open, oldest first
 
-    // Duskwheel.ini: the settings as last read or written (the serial port's
-    // part lives only here), read at start-up and written at the end.
+    // Duskwheel.ini, and its values as last read or written (the serial
+    // port's live only here). Write_ini is false when the file could not be
+    // written; the user has been told.
     QString IniPath() const { return iniPath_; }
     IniSettings& IniValues() { return ini_; }
     void Read_ini();
-    bool Write_ini(); // false when it could not be written; the user has been told
+    bool Write_ini();
 
-    // The town-and-date caption and the six fields, from the state.
-    void UpdateAffichage();
-    // The tray icon's hint as it stands ("Duskwheel" until the first tick),
-    // also where there is no tray.
-    QString TrayHint() const { return trayHint_; }
+    void UpdateAffichage();                        // the caption and the six fields, from the state
+    QString TrayHint() const { return trayHint_; } // also without a tray
     QSystemTrayIcon* TrayIcon() const { return tray_; }
-    // A single click on the tray icon: hide the main window into the tray or
-    // bring it back (without a tray: minimise or restore).
+    // Into the tray or back (without a tray: minimise or restore).
     void TrayIconClick();
     void CenterOnScreen();
     bool IsClosing() const { return closing_; }
     bool IsReady() const { return ready_; }
 
   public slots:
-    // The one-second timer: the clock, and today's times once a day.
-    void Timer1Timer();
+    void Timer1Timer(); // the clock, and today's times once a day
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,8 +88,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Oneyear1Click();
     void G1Click();
     void Options1Click();
-    void NothingClick(); // the hidden LCD and wall-calendar items
     void Kibladirection1Click();
+    void NothingClick(); // the hidden LCD and wall-calendar items
 
   private:
     struct Ui;
@@ -127,7 +103,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void BuildMenu();
     void FormCreate();
     void CreateTrayIcon();
-    void ApplyVerboseLayout(bool verbose); // the heights for the verbose switch
+    void ApplyVerboseLayout(bool verbose);
     void FollowReportEnd();
     void ShowConfigRead();
     void SetPickersToNow();
@@ -144,12 +120,9 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     UiServices services_;
     const MainLinks& links_;
     std::unique_ptr<Ui> ui_;
-    QString iniPath_;
+    QString iniPath_, trayHint_;
     IniSettings ini_;
-    QString trayHint_;
-    bool escapeDown_ = false;
-    bool closing_ = false;
-    bool ready_ = false;
+    bool escapeDown_ = false, closing_ = false, ready_ = false;
     bool memoHasLines_ = false; // an empty first line leaves the document empty
     bool followReport_ = true;  // the report view keeps to its newest line
     TFormTowns* towns_ = nullptr;
