@@ -255,9 +255,7 @@ class GraphWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 0);
         ApplicationWindows windows(fx.Services());
-        TFormMain& w = windows.Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(windows.Main());
         const QStringList fields = FieldTexts(w);
         const QString caption = Caption(w);
         QCOMPARE(fields, ParisDecember21());

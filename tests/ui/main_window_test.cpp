@@ -123,9 +123,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig({Paris()}, 0, 1);
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
 
         QVERIFY(Verbose(w).isChecked());
         QCOMPARE(w.State().Verbose, 1);
@@ -243,9 +241,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         QVERIFY(!Memo(w).isVisible());
         QCOMPARE(FitsContent(w), QString());
         const int compact = w.height();
@@ -291,9 +287,7 @@ class MainWindowTest : public QObject {
                 Fixture fx;
                 fx.WriteConfig();
                 auto program = fx.MakeProgram();
-                TFormMain& w = program->Main();
-                w.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&w));
+                TFormMain& w = Shown(program->Main());
                 const QString where = QStringLiteral("%1, %2 pt").arg(styleName).arg(points);
                 for (const bool verbose : {false, true, false}) {
                     Verbose(w).setChecked(verbose);
@@ -321,9 +315,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         Verbose(w).setChecked(true);
         QScrollBar* bar = Memo(w).verticalScrollBar();
         Trigger(w, "Oneday1");
@@ -419,9 +411,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         // As the window manager's close box does.
         QVERIFY(w.windowHandle() != nullptr);
         w.windowHandle()->close();
@@ -612,9 +602,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         QStatusTipEvent tip(TimePicker(w).statusTip());
         QCoreApplication::sendEvent(&w, &tip);
         QCOMPARE(w.statusBar()->currentMessage(),
@@ -651,9 +639,7 @@ class MainWindowTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         QCOMPARE(w.width(), TFormMain::kClientWidth);
         const int fajrWidth = Find<QLineEdit>(w, "EditFajr").width();
         int left = -1;
@@ -754,9 +740,7 @@ class MainWindowTest : public QObject {
             fx.WriteConfig();
             fx.now = QDateTime(before, QTime(8, 0, 0));
             auto program = fx.MakeProgram();
-            TFormMain& w = program->Main();
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            TFormMain& w = Shown(program->Main());
             QDateEdit& picker = DatePicker(w);
             Verbose(w).setChecked(true); // each computation writes its report
             const int reportsBefore = static_cast<int>(MemoLines(w).count(QString(61, u'_')));
@@ -787,9 +771,7 @@ class MainWindowTest : public QObject {
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2008, 12, 20), QTime(8, 0, 0));
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = Shown(program->Main());
         QDateEdit& picker = DatePicker(w);
         QVERIFY(picker.calendarPopup());
         picker.setFocus();

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -178,6 +179,16 @@ template <typename T> T& Find(const QObject& parent, const QString& name) {
                qPrintable(parent.objectName()));
     }
     return *child;
+}
+
+// The window shown, as the program shows it; one that never shows leaves
+// nothing to test.
+template <typename Window> Window& Shown(Window& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        qFatal("%s never showed", qPrintable(window.objectName()));
+    }
+    return window;
 }
 
 // Runs a menu command of the main window as a click on its item does.
