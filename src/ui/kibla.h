@@ -19,7 +19,7 @@ class TFormKibla : public QWidget {
     ~TFormKibla() override;
 
   private:
-    ProgramState& state_;
+    [[maybe_unused]] ProgramState& state_; // read by the window's commands, still to come
 };
 
 } // namespace duskwheel::ui

@@ -22,7 +22,7 @@ class TFormSettings : public QDialog {
     void RefillConventionList();
 
   private:
-    ProgramState& state_;
+    [[maybe_unused]] ProgramState& state_; // read by the window's commands, still to come
 };
 
 } // namespace duskwheel::ui

@@ -25,8 +25,8 @@ class TFormTowns : public QDialog {
     void RefillConventionList();
 
   private:
-    ProgramState& state_;
-    IniSettings& settings_; // the serial port's name and speed
+    [[maybe_unused]] ProgramState& state_;   // read by the window's commands, still to come
+    [[maybe_unused]] IniSettings& settings_; // the serial port's name and speed
 };
 
 } // namespace duskwheel::ui
