@@ -1,14 +1,7 @@
 #include "application.h"
 
 #include "app_icon.h"
-#include "browser.h"
-#include "kibla.h"
-#include "lcd.h"
-#include "sel_graph.h"
-#include "sel_mounth.h"
-#include "sel_year.h"
-#include "sel_year_calendar.h"
-#include "windows.h"
+#include "application_windows.h"
 
 #include <QEvent>
 #include <QMessageBox>
@@ -44,25 +37,6 @@ bool DuskwheelApplication::notify(QObject* receiver, QEvent* event) {
         ShowException(QString());
     }
     return false;
-}
-
-ApplicationWindows::ApplicationWindows(MainOptions options)
-    : main_(std::make_unique<TFormMain>(std::move(options))),
-      browser_(std::make_unique<TFormBrowser>()), kibla_(std::make_unique<TFormKibla>()),
-      lcd_(std::make_unique<TFormLCD>()), selMounth_(std::make_unique<TDlgSelMounth>()),
-      selYear_(std::make_unique<TDlgSelYear>()),
-      selYearCalendar_(std::make_unique<TDlgSelYearCalendar>()),
-      selGraph_(std::make_unique<TDlgSelGraph>()) {}
-
-ApplicationWindows::~ApplicationWindows() {
-    selGraph_.reset();
-    selYearCalendar_.reset();
-    selYear_.reset();
-    selMounth_.reset();
-    lcd_.reset();
-    kibla_.reset();
-    browser_.reset();
-    main_.reset();
 }
 
 namespace {
@@ -103,24 +77,25 @@ void OnTerminationSignal(int signal) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-void CatchTerminationSignals(QObject* owner) {
+void CatchTerminationSignals(QObject* owner, TFormMain& main) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         return;
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
-        unsigned char byte = 0;
-        if (::read(signalPipe[0], &byte, 1) != 1) {
-            return;
-        }
-        if (FormMain != nullptr && FormMain->IsReady()) {
-            FormMain->close();
-            return;
-        }
-        // Still starting: nothing to save yet, end as the signal would.
-        std::signal(byte, SIG_DFL);
-        std::raise(byte);
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, owner,
+                     [window = QPointer<TFormMain>(&main)] {
+                         unsigned char byte = 0;
+                         if (::read(signalPipe[0], &byte, 1) != 1) {
+                             return;
+                         }
+                         if (!window.isNull() && window->IsReady()) {
+                             window->close();
+                             return;
+                         }
+                         // The windows are gone: end as the signal would.
+                         std::signal(byte, SIG_DFL);
+                         std::raise(byte);
+                     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -141,14 +116,15 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
     // Only the main window's end ends the program, even when the detached
     // display stays open or the main window sits in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
-    CatchTerminationSignals(&app);
 
     try {
-        // 3. The windows, in their order.
-        MainOptions options;
-        options.filesDir = hooks.filesDir;
-        ApplicationWindows windows(std::move(options));
+        // 3. The windows, in their order. A signal before they stand ends the
+        // program at once: there is nothing to save yet.
+        UiServices services;
+        services.filesDir = hooks.filesDir;
+        ApplicationWindows windows(std::move(services));
         TFormMain& main = windows.Main();
+        CatchTerminationSignals(&app, main);
         if (hooks.onFirstPaint) {
             new FirstPaintWatcher(main, hooks.onFirstPaint);
         }

@@ -1,17 +1,16 @@
 #include "browser.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
 TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
-    RegisterWindow(FormBrowser, this, "TFormBrowser");
+    NoteWindowCreated("TFormBrowser");
+    setObjectName(QStringLiteral("FormBrowser"));
     setWindowTitle(QStringLiteral("Browser"));
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TFormBrowser::~TFormBrowser() {
-    UnregisterWindow(FormBrowser, this);
-}
+TFormBrowser::~TFormBrowser() = default;
 
 } // namespace duskwheel::ui

@@ -1,6 +1,6 @@
 #pragma once
-// Embedded browser: the web location lookup, the help page and the update check.
-// Created hidden at start-up; what it shows comes later.
+// Embedded browser: the web location lookup, the help page and the update
+// check. Created hidden at start-up; what it shows comes with those commands.
 
 #include <QWidget>
 

@@ -1,12 +1,9 @@
 #include "display.h"
 
+#include "creation_log.h"
 #include "elided_label.h"
-#include "main_window.h"
-#include "options.h"
 #include "prayer_names.h"
-#include "windows.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -56,7 +53,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, const
 
 TFormDisplay::TFormDisplay()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    RegisterWindow(FormDisplay, this, "TFormDisplay");
+    NoteWindowCreated("TFormDisplay");
     setWindowTitle(QStringLiteral("Duskwheel"));
     setObjectName(QStringLiteral("FormDisplay"));
     // It floats beside whatever the user works in: showing it takes no focus,
@@ -85,32 +82,29 @@ TFormDisplay::TFormDisplay()
     const QFont arabicFont = ArabicFont(14, true);
     const QFont nameFont = UiFont(11, true);
     const QFont timeFont = UiFont(13, true);
-    std::array<QLabel*, 6> times{};
     for (int i = 0; i < 6; ++i) {
         const int x = kMargin + i * kColumnWidth;
         const auto u = static_cast<std::size_t>(i);
-        ArabicLabels[u] = MakeLabel(Panel3, ArabicPrayerNames()[u], arabicFont, arabicColour,
-                                    QRect(x, kArabicTop, kColumnWidth, kArabicHeight));
+        const QString& latin = LatinPrayerNames()[u];
+        QLabel* arabic = MakeLabel(Panel3, ArabicPrayerNames()[u], arabicFont, arabicColour,
+                                   QRect(x, kArabicTop, kColumnWidth, kArabicHeight));
+        arabic->setObjectName(QStringLiteral("Arabic") + latin);
         // A little wider than the column: "Chourouk" may reach over the
         // margins of its short neighbours.
-        NameLabels[u] = MakeLabel(
-            Panel3, LatinPrayerNames()[u], nameFont, nameColour,
+        QLabel* name = MakeLabel(
+            Panel3, latin, nameFont, nameColour,
             QRect(x - kNameOverhang, kNameTop, kColumnWidth + 2 * kNameOverhang, kNameHeight));
-        times[u] = MakeLabel(Panel3, QStringLiteral("00:00"), timeFont, timeColour,
-                             QRect(x, kTimeTop, kColumnWidth, kTimeHeight));
-        times[u]->setObjectName(QStringLiteral("Label") + LatinPrayerNames()[u]);
+        name->setObjectName(QStringLiteral("Name") + latin);
+        timeLabels_[u] = MakeLabel(Panel3, QStringLiteral("00:00"), timeFont, timeColour,
+                                   QRect(x, kTimeTop, kColumnWidth, kTimeHeight));
+        timeLabels_[u]->setObjectName(QStringLiteral("Label") + latin);
     }
-    LabelFajr = times[0];
-    LabelChourouk = times[1];
-    LabelZuhr = times[2];
-    LabelAsr = times[3];
-    LabelMaghrib = times[4];
-    LabelIsha = times[5];
 
     const int mid = kWidth / 2;
-    LabelHeureCaption = MakeLabel(Panel3, QStringLiteral("heure"), UiFont(11, false), softColour,
-                                  QRect(kMargin, kClockTop, mid - kMargin - 26, kClockHeight),
-                                  Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* clockCaption = MakeLabel(Panel3, QStringLiteral("heure"), UiFont(11, false), softColour,
+                                     QRect(kMargin, kClockTop, mid - kMargin - 26, kClockHeight),
+                                     Qt::AlignRight | Qt::AlignVCenter);
+    clockCaption->setObjectName(QStringLiteral("LabelHeureCaption"));
     LabelHeure =
         MakeLabel(Panel3, QStringLiteral("00:00"), UiFont(11, true), timeColour,
                   QRect(mid - 22, kClockTop, 80, kClockHeight), Qt::AlignLeft | Qt::AlignVCenter);
@@ -129,12 +123,17 @@ TFormDisplay::TFormDisplay()
     ApplyOpacity();
 }
 
-TFormDisplay::~TFormDisplay() {
-    UnregisterWindow(FormDisplay, this);
+TFormDisplay::~TFormDisplay() = default;
+
+void TFormDisplay::ShowClock(const QString& clock) {
+    LabelHeure->setText(clock);
 }
 
-std::array<QLabel*, 6> TFormDisplay::TimeLabels() const {
-    return {LabelFajr, LabelChourouk, LabelZuhr, LabelAsr, LabelMaghrib, LabelIsha};
+void TFormDisplay::ShowDay(const QString& caption, const std::array<QString, 6>& times) {
+    LabelVille->setText(caption);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        timeLabels_[i]->setText(times[i]);
+    }
 }
 
 void TFormDisplay::ApplyOpacity() {
@@ -174,7 +173,7 @@ void TFormDisplay::Panel3MouseDown(Qt::MouseButton button, const QPoint& pos) {
     if (button != Qt::LeftButton) {
         return;
     }
-    if (FormOptions != nullptr && FormOptions->CBFixed->isChecked()) {
+    if (fixed_) {
         return;
     }
     dragging_ = true;
@@ -228,11 +227,10 @@ void TFormDisplay::closeEvent(QCloseEvent* event) {
     // tell the truth. Closed by the program or the session as it ends, the
     // box keeps its state for Duskwheel.ini.
     dragging_ = false;
-    const bool ending = FormMain != nullptr && FormMain->IsClosing();
-    if (event->spontaneous() && !ending && FormOptions != nullptr) {
-        FormOptions->CBDisplay->setChecked(false);
-    }
     event->accept();
+    if (event->spontaneous() && !ending_) {
+        emit ClosedByUser();
+    }
 }
 
 } // namespace duskwheel::ui

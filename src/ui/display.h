@@ -1,8 +1,8 @@
 #pragma once
-// The detached display: a small borderless window
-// floating over the desktop with the day's six times, a clock and the town.
-// The main window's timer writes its texts; the options window
-// switches it; Read_ini and Write_ini keep its place.
+// The detached display: a small borderless window floating over the desktop
+// with the day's six times, a clock and the town. The main window's timer
+// gives it its texts; the options window switches it; Duskwheel.ini keeps
+// its place. It computes nothing.
 
 #include <QPoint>
 #include <QWidget>
@@ -25,26 +25,16 @@ class TFormDisplay : public QWidget {
     static constexpr int kInitialAlpha = 200;
 
     // A top-level window of its own (no parent), so that it keeps floating
-    // while the main window is minimised to the tray; the main window owns
-    // and destroys it. Created hidden: Read_ini decides whether it shows.
+    // while the main window is minimised or hidden in the tray; the main
+    // window owns and destroys it. Created hidden: the settings decide
+    // whether it shows.
     TFormDisplay();
     ~TFormDisplay() override;
 
-    QFrame* Panel3 = nullptr;
-    std::array<QLabel*, 6> ArabicLabels{};
-    std::array<QLabel*, 6> NameLabels{};
-    QLabel* LabelFajr = nullptr;
-    QLabel* LabelChourouk = nullptr;
-    QLabel* LabelZuhr = nullptr;
-    QLabel* LabelAsr = nullptr;
-    QLabel* LabelMaghrib = nullptr;
-    QLabel* LabelIsha = nullptr;
-    QLabel* LabelHeureCaption = nullptr; // "heure"
-    QLabel* LabelHeure = nullptr;
-    ElidedLabel* LabelVille = nullptr;
-
-    // The six time labels, index 0 Fajr .. 5 Isha.
-    std::array<QLabel*, 6> TimeLabels() const;
+    // The clock ("hh:mm:ss"), and the town-and-date caption with the six
+    // times (Fajr first).
+    void ShowClock(const QString& clock);
+    void ShowDay(const QString& caption, const std::array<QString, 6>& times);
 
     // Translucency on or off, and the opacity it uses (0 transparent .. 255
     // opaque, kept within that range).
@@ -58,11 +48,21 @@ class TFormDisplay : public QWidget {
     void SetTopmost(bool on);
     bool IsTopmost() const;
 
+    // Pinned: a press starts no drag (one under way goes on).
+    void SetFixed(bool on) { fixed_ = on; }
+
+    // The program is ending: a close from now on is not the user's.
+    void SetProgramEnding() { ending_ = true; }
+
     // The mouse handlers of Panel3, positions in panel coordinates.
     void Panel3MouseDown(Qt::MouseButton button, const QPoint& pos);
     void Panel3MouseMove(const QPoint& pos);
     void Panel3MouseUp(Qt::MouseButton button);
     bool IsDragging() const { return dragging_; }
+
+  signals:
+    // The user closed the display through the window manager (Alt+F4).
+    void ClosedByUser();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,8 +71,15 @@ class TFormDisplay : public QWidget {
   private:
     void ApplyOpacity();
 
+    QFrame* Panel3 = nullptr;
+    std::array<QLabel*, 6> timeLabels_{}; // LabelFajr .. LabelIsha
+    QLabel* LabelHeure = nullptr;
+    ElidedLabel* LabelVille = nullptr;
+
     bool alphaBlend_ = true;
     int alphaBlendValue_ = kInitialAlpha;
+    bool fixed_ = false;
+    bool ending_ = false;
     bool dragging_ = false;
     QPoint dragStart_; // (x0, y0)
 };

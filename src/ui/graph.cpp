@@ -52,7 +52,8 @@ TFormGraph::TFormGraph(YearGraph graph, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("FormGraph"));
-    setWindowTitle(FromLatin1(graph::kWindowCaption));
+    setWindowTitle(FromLatin1(graph::kWindowCaption) + QStringLiteral(" - ") +
+                   QString::number(graph_.year));
     setWindowIcon(AppIcon());
     BuildForm();
     FitTitle();
@@ -75,18 +76,20 @@ void TFormGraph::BuildForm() {
     LabelJour->setGeometry(kPanelLeft, 24, kPanelWidth, 20);
 
     const QFont arabic = ArabicFont(14, false);
-    std::array<QLineEdit*, 6> fields{};
+    std::array<QLineEdit*, 6>& fields = timeFields_;
     for (int i = 0; i < 6; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const int top = kFirstRowTop + i * kRowHeight;
         const QString& latin = LatinPrayerNames()[u];
-        ArabicLabels[u] = new QLabel(ArabicPrayerNames()[u], this);
-        ArabicLabels[u]->setFont(arabic);
-        ArabicLabels[u]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        ArabicLabels[u]->setGeometry(kPanelLeft, top - 2, kNameWidth, 22);
-        NameLabels[u] = new QLabel(latin, this);
-        NameLabels[u]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        NameLabels[u]->setGeometry(kPanelLeft, top + 20, kNameWidth, 16);
+        auto* arabicName = new QLabel(ArabicPrayerNames()[u], this);
+        arabicName->setObjectName(QStringLiteral("Arabic") + latin);
+        arabicName->setFont(arabic);
+        arabicName->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        arabicName->setGeometry(kPanelLeft, top - 2, kNameWidth, 22);
+        auto* name = new QLabel(latin, this);
+        name->setObjectName(QStringLiteral("Name") + latin);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        name->setGeometry(kPanelLeft, top + 20, kNameWidth, 16);
         fields[u] = new QLineEdit(this);
         fields[u]->setObjectName(QStringLiteral("Edit") + latin);
         fields[u]->setReadOnly(true);
@@ -94,13 +97,6 @@ void TFormGraph::BuildForm() {
         fields[u]->setToolTip(latin + QStringLiteral(" time"));
         fields[u]->setGeometry(kFieldLeft, top + 8, kPanelLeft + kPanelWidth - kFieldLeft, 22);
     }
-    EditFajr = fields[0];
-    EditChourouk = fields[1];
-    EditZuhr = fields[2];
-    EditAsr = fields[3];
-    EditMaghrib = fields[4];
-    EditIsha = fields[5];
-
     ScrollBarJour = new QScrollBar(Qt::Horizontal, this);
     ScrollBarJour->setObjectName(QStringLiteral("ScrollBarJour"));
     ScrollBarJour->setRange(kDayScrollMin, kDayScrollMax);
@@ -112,14 +108,10 @@ void TFormGraph::BuildForm() {
     // takes none); a field takes the focus only when clicked, to copy a time.
     setFocusPolicy(Qt::StrongFocus);
     ScrollBarJour->setFocusPolicy(Qt::NoFocus);
-    for (QLineEdit* field : TimeFields()) {
+    for (QLineEdit* field : timeFields_) {
         field->setFocusPolicy(Qt::ClickFocus);
     }
     connect(ScrollBarJour, &QScrollBar::valueChanged, this, &TFormGraph::ScrollBarJourChange);
-}
-
-std::array<QLineEdit*, 6> TFormGraph::TimeFields() const {
-    return {EditFajr, EditChourouk, EditZuhr, EditAsr, EditMaghrib, EditIsha};
 }
 
 void TFormGraph::FitTitle() {
@@ -173,9 +165,8 @@ void TFormGraph::ScrollBarJourChange() {
     cursor_ = DayCursorAt(graph_, ScrollBarJour->value());
     LabelJour->setText(FromLatin1(DayCursorLabel(graph_, cursor_)));
     const auto times = DayCursorTimes(graph_, cursor_);
-    const auto fields = TimeFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->setText(FromLatin1(times[i]));
+    for (std::size_t i = 0; i < timeFields_.size(); ++i) {
+        timeFields_[i]->setText(FromLatin1(times[i]));
     }
     update();
 }

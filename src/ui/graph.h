@@ -27,25 +27,12 @@ class TFormGraph : public QWidget {
 
   public:
     // A window of its own, owned (and finally released) by `owner`; closing it
-    // releases it at once.
+    // releases it at once. Its title is the graph's caption and the year.
     TFormGraph(YearGraph graph, QWidget* owner);
     ~TFormGraph() override;
 
     const YearGraph& Graph() const { return graph_; }
     DayCursor Cursor() const { return cursor_; }
-
-    QLabel* LabelJour = nullptr;
-    QScrollBar* ScrollBarJour = nullptr;
-    std::array<QLabel*, 6> ArabicLabels{};
-    std::array<QLabel*, 6> NameLabels{};
-    QLineEdit* EditFajr = nullptr;
-    QLineEdit* EditChourouk = nullptr;
-    QLineEdit* EditZuhr = nullptr;
-    QLineEdit* EditAsr = nullptr;
-    QLineEdit* EditMaghrib = nullptr;
-    QLineEdit* EditIsha = nullptr;
-    // Index 0 Fajr .. 5 Isha.
-    std::array<QLineEdit*, 6> TimeFields() const;
 
     // The title as drawn: smaller type, and at worst a shortened place name,
     // when the whole of it would not fit the window's width.
@@ -58,7 +45,7 @@ class TFormGraph : public QWidget {
     // Draws the whole plot and the cursor.
     void FormPaint(QPainter& painter) const;
 
-  public slots:
+  private slots:
     void ScrollBarJourChange();
 
   protected:
@@ -69,6 +56,10 @@ class TFormGraph : public QWidget {
   private:
     void BuildForm();
     void FitTitle();
+
+    QLabel* LabelJour = nullptr;
+    QScrollBar* ScrollBarJour = nullptr;
+    std::array<QLineEdit*, 6> timeFields_{}; // EditFajr .. EditIsha
 
     YearGraph graph_;
     std::vector<graph::Shape> scene_; // built once: painting computes nothing

@@ -1,17 +1,17 @@
 #include "kibla.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
-TFormKibla::TFormKibla(QWidget* parent) : QWidget(parent, Qt::Window) {
-    RegisterWindow(FormKibla, this, "TFormKibla");
-    setWindowTitle(QStringLiteral("Quibla direction"));
+TFormKibla::TFormKibla(ProgramState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state) {
+    NoteWindowCreated("TFormKibla");
+    setObjectName(QStringLiteral("FormKibla"));
+    setWindowTitle(QStringLiteral("Qibla direction"));
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TFormKibla::~TFormKibla() {
-    UnregisterWindow(FormKibla, this);
-}
+TFormKibla::~TFormKibla() = default;
 
 } // namespace duskwheel::ui

@@ -1,8 +1,13 @@
 #pragma once
-// Qibla compass: the Qibla bearing and the Sun's bearing drawn on a compass.
-// Created hidden at start-up; what it shows comes later.
+// Qibla compass: the Qibla bearing and the Sun's bearing drawn on a compass,
+// for the town in use at the picked date and time. Created hidden at
+// start-up; what it shows comes with the Qibla command.
 
 #include <QWidget>
+
+namespace duskwheel {
+class ProgramState;
+}
 
 namespace duskwheel::ui {
 
@@ -10,8 +15,11 @@ class TFormKibla : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TFormKibla(QWidget* parent = nullptr);
+    explicit TFormKibla(ProgramState& state, QWidget* parent = nullptr);
     ~TFormKibla() override;
+
+  private:
+    [[maybe_unused]] ProgramState& state_; // read by the window's commands, still to come
 };
 
 } // namespace duskwheel::ui

@@ -1,17 +1,16 @@
 #include "lcd.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
 TFormLCD::TFormLCD(QWidget* parent) : QWidget(parent, Qt::Window) {
-    RegisterWindow(FormLCD, this, "TFormLCD");
+    NoteWindowCreated("TFormLCD");
+    setObjectName(QStringLiteral("FormLCD"));
     setWindowTitle(QStringLiteral("LCD"));
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TFormLCD::~TFormLCD() {
-    UnregisterWindow(FormLCD, this);
-}
+TFormLCD::~TFormLCD() = default;
 
 } // namespace duskwheel::ui

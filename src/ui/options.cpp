@@ -1,7 +1,9 @@
 #include "options.h"
 
+#include "creation_log.h"
 #include "display.h"
-#include "windows.h"
+
+#include "config/ini_settings.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -12,25 +14,34 @@
 
 namespace duskwheel::ui {
 
-TFormOptions::TFormOptions(TFormDisplay* display, QWidget* parent)
+TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     : QDialog(parent), display_(display) {
-    RegisterWindow(FormOptions, this, "TFormOptions");
+    NoteWindowCreated("TFormOptions");
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(false);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    CBDisplay = new QCheckBox(QStringLiteral("Detach display"), this);
-    CBAlpha = new QCheckBox(QStringLiteral("Transparency"), this);
+    const auto box = [this](const QString& caption, const char* name) {
+        auto* check = new QCheckBox(caption, this);
+        check->setObjectName(QString::fromLatin1(name));
+        return check;
+    };
+    CBDisplay = box(QStringLiteral("Detach display"), "CBDisplay");
+    CBAlpha = box(QStringLiteral("Transparency"), "CBAlpha");
     SBAlpha = new QScrollBar(Qt::Horizontal, this);
+    SBAlpha->setObjectName(QStringLiteral("SBAlpha"));
     SBAlpha->setRange(0, 255);
     SBAlpha->setSingleStep(1);
     SBAlpha->setPageStep(25);
     SBAlpha->setValue(TFormDisplay::kInitialAlpha);
     SBAlpha->setToolTip(QString::number(SBAlpha->value()));
-    CBFixed = new QCheckBox(QStringLiteral("Fixed detached display"), this);
-    CBAlwaysOnTop = new QCheckBox(QStringLiteral("Always on top"), this);
+    CBFixed = box(QStringLiteral("Fixed detached display"), "CBFixed");
+    CBAlwaysOnTop = box(QStringLiteral("Always on top"), "CBAlwaysOnTop");
     Button1 = new QPushButton(QStringLiteral("Close"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true); // Enter; Escape closes the dialog as well
 
     auto* layout = new QVBoxLayout(this);
@@ -47,8 +58,12 @@ TFormOptions::TFormOptions(TFormDisplay* display, QWidget* parent)
     connect(CBDisplay, &QCheckBox::toggled, this, &TFormOptions::CBDisplayClick);
     connect(CBAlpha, &QCheckBox::toggled, this, &TFormOptions::CBAlphaClick);
     connect(SBAlpha, &QScrollBar::valueChanged, this, &TFormOptions::SBAlphaChange);
+    connect(CBFixed, &QCheckBox::toggled, this, &TFormOptions::CBFixedClick);
     connect(CBAlwaysOnTop, &QCheckBox::toggled, this, &TFormOptions::CBAlwaysOnTopClick);
     connect(Button1, &QPushButton::clicked, this, &TFormOptions::Button1Click);
+    // Closed by the user, the display is no longer detached.
+    connect(&display_, &TFormDisplay::ClosedByUser, CBDisplay,
+            [this] { CBDisplay->setChecked(false); });
 
     // At the screen's top-left corner.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -58,25 +73,49 @@ TFormOptions::TFormOptions(TFormDisplay* display, QWidget* parent)
     }
 }
 
-TFormOptions::~TFormOptions() {
-    UnregisterWindow(FormOptions, this);
+TFormOptions::~TFormOptions() = default;
+
+void TFormOptions::SetFieldsFromSettings(const IniSettings& settings) {
+    // A box set to the state it already has runs no handler: the display
+    // is told each value itself, except "always on top" (see above).
+    CBDisplay->setChecked(settings.displayOn);
+    CBDisplayClick();
+    CBAlpha->setChecked(settings.alphaBlend);
+    CBAlphaClick();
+    SBAlpha->setValue(settings.alphaBlendValue); // kept within 0 .. 255
+    SBAlphaChange();
+    CBFixed->setChecked(settings.fixed);
+    CBFixedClick();
+    CBAlwaysOnTop->setChecked(settings.alwaysOnTop);
+}
+
+void TFormOptions::SettingsFromFields(IniSettings& settings) const {
+    settings.displayOn = CBDisplay->isChecked();
+    settings.alphaBlend = CBAlpha->isChecked();
+    settings.alphaBlendValue = SBAlpha->value();
+    settings.fixed = CBFixed->isChecked();
+    settings.alwaysOnTop = CBAlwaysOnTop->isChecked();
 }
 
 void TFormOptions::CBDisplayClick() {
-    display_->setVisible(CBDisplay->isChecked());
+    display_.setVisible(CBDisplay->isChecked());
 }
 
 void TFormOptions::CBAlphaClick() {
-    display_->SetAlphaBlend(CBAlpha->isChecked());
+    display_.SetAlphaBlend(CBAlpha->isChecked());
 }
 
 void TFormOptions::SBAlphaChange() {
     SBAlpha->setToolTip(QString::number(SBAlpha->value()));
-    display_->SetAlphaBlendValue(SBAlpha->value());
+    display_.SetAlphaBlendValue(SBAlpha->value());
+}
+
+void TFormOptions::CBFixedClick() {
+    display_.SetFixed(CBFixed->isChecked());
 }
 
 void TFormOptions::CBAlwaysOnTopClick() {
-    display_->SetTopmost(CBAlwaysOnTop->isChecked());
+    display_.SetTopmost(CBAlwaysOnTop->isChecked());
 }
 
 void TFormOptions::Button1Click() {

@@ -1,15 +1,17 @@
 #pragma once
-// The display-options window: five controls that
-// switch the detached display. They are the only store of these options
-// while the program runs; Read_ini and Write_ini read and set them.
-// Setting a control from code runs its handler when the value changes, as a
-// user's change does.
+// The display-options window: five controls that switch the detached
+// display. Setting a control, by the user or from the settings, runs its
+// handler, so the display follows at once.
 
 #include <QDialog>
 
 class QCheckBox;
 class QPushButton;
 class QScrollBar;
+
+namespace duskwheel {
+struct IniSettings;
+}
 
 namespace duskwheel::ui {
 
@@ -22,25 +24,32 @@ class TFormOptions : public QDialog {
     static constexpr int kWidth = 217;
     static constexpr int kHeight = 185;
 
-    explicit TFormOptions(TFormDisplay* display, QWidget* parent = nullptr);
+    TFormOptions(TFormDisplay& display, QWidget* parent = nullptr);
     ~TFormOptions() override;
 
+    // The display's part of Duskwheel.ini to the controls, in the file's
+    // order, the display following each (a saved "always on top" that is off
+    // leaves the display as it was made); and the controls back into it.
+    // The display's place is not the options' business.
+    void SetFieldsFromSettings(const IniSettings& settings);
+    void SettingsFromFields(IniSettings& settings) const;
+
+  private slots:
+    void CBDisplayClick();
+    void CBAlphaClick();
+    void SBAlphaChange();
+    void CBFixedClick();
+    void CBAlwaysOnTopClick();
+    void Button1Click();
+
+  private:
+    TFormDisplay& display_;
     QCheckBox* CBDisplay = nullptr;     // "Detach display"
     QCheckBox* CBAlpha = nullptr;       // "Transparency"
     QScrollBar* SBAlpha = nullptr;      // 0 .. 255, large step 25, 200 at start
     QCheckBox* CBFixed = nullptr;       // "Fixed detached display"
     QCheckBox* CBAlwaysOnTop = nullptr; // "Always on top"
     QPushButton* Button1 = nullptr;     // "Close"
-
-  public slots:
-    void CBDisplayClick();
-    void CBAlphaClick();
-    void SBAlphaChange();
-    void CBAlwaysOnTopClick();
-    void Button1Click();
-
-  private:
-    TFormDisplay* display_;
 };
 
 } // namespace duskwheel::ui

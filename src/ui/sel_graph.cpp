@@ -1,8 +1,8 @@
 #include "sel_graph.h"
 
-#include "sel_year.h"
+#include "creation_log.h"
+#include "dialog_support.h"
 #include "text.h"
-#include "windows.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,15 +13,14 @@
 namespace duskwheel::ui {
 
 TDlgSelGraph::TDlgSelGraph(QWidget* parent) : QDialog(parent) {
-    RegisterWindow(DlgSelGraph, this, "TDlgSelGraph");
+    NoteWindowCreated("TDlgSelGraph");
     setObjectName(QStringLiteral("DlgSelGraph"));
-    setWindowTitle(QStringLiteral("G\u00E9n\u00E9ration de graphes"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
     CBTowns = new QComboBox(this);
     CBTowns->setObjectName(QStringLiteral("CBTowns"));
     CBTowns->setToolTip(QStringLiteral("Select town from list"));
-    CBTowns->setMaxVisibleItems(20);
+    LimitListRows(CBTowns);
     // Room for most labels; the open list widens to the longest.
     CBTowns->setMinimumContentsLength(24);
     CBTowns->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -32,14 +31,13 @@ TDlgSelGraph::TDlgSelGraph(QWidget* parent) : QDialog(parent) {
     choice->addWidget(CBTowns, 1);
     choice->addWidget(CBAnnee);
     AddGenerateButtons(this, choice, QStringLiteral("Draw the year graph"), OKBtn, CancelBtn);
+    SetDialogFrame(this, QStringLiteral("G\u00E9n\u00E9ration de graphes"));
     connect(CBTowns, &QComboBox::currentIndexChanged, this, &TDlgSelGraph::UpdateOK);
     connect(CBAnnee, &QComboBox::currentIndexChanged, this, &TDlgSelGraph::UpdateOK);
     UpdateOK();
 }
 
-TDlgSelGraph::~TDlgSelGraph() {
-    UnregisterWindow(DlgSelGraph, this);
-}
+TDlgSelGraph::~TDlgSelGraph() = default;
 
 void TDlgSelGraph::FillTowns(const TownDataArray& towns, int selected) {
     {

@@ -18,11 +18,6 @@ class TDlgSelGraph : public QDialog {
     explicit TDlgSelGraph(QWidget* parent = nullptr);
     ~TDlgSelGraph() override;
 
-    QComboBox* CBTowns = nullptr; // "Country : Name", item index = town list index
-    QComboBox* CBAnnee = nullptr; // "1950" .. "2049"
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
     // Empties the town list and fills it again from `towns`, in list order,
     // with `selected` preselected (none when it is not a town of the list).
     void FillTowns(const TownDataArray& towns, int selected);
@@ -39,6 +34,11 @@ class TDlgSelGraph : public QDialog {
   private:
     // "Generate" only with a town and a year chosen.
     void UpdateOK();
+
+    QComboBox* CBTowns = nullptr; // "Country : Name", item index = town list index
+    QComboBox* CBAnnee = nullptr; // "1950" .. "2049"
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
 };
 
 } // namespace duskwheel::ui

@@ -1,51 +1,31 @@
 #include "sel_mounth.h"
 
-#include "main_window.h"
-#include "sel_year.h"
+#include "creation_log.h"
+#include "dialog_support.h"
 #include "text.h"
-#include "windows.h"
 
-#include "state/program_state.h"
+#include "state/names.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <string>
 
 namespace duskwheel::ui {
 
-namespace {
-
-// The month names of the program state; a dialog built before the main
-// window (a test) takes the same table from a state of its own.
-QStringList FrenchMonthNames() {
-    ProgramState own;
-    const ProgramState* state = &own;
-    if (FormMain != nullptr) {
-        state = &FormMain->State();
-    } else {
-        own.FillNameTables();
-    }
-    QStringList names;
-    for (int m = 0; m < 12; ++m) {
-        names << FromLatin1(state->MonthName(m));
-    }
-    return names;
-}
-
-} // namespace
-
 TDlgSelMounth::TDlgSelMounth(QWidget* parent) : QDialog(parent) {
-    RegisterWindow(DlgSelMounth, this, "TDlgSelMounth");
+    NoteWindowCreated("TDlgSelMounth");
     setObjectName(QStringLiteral("DlgSelMounth"));
-    setWindowTitle(QStringLiteral("Select mounth"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
     CBMois = new QComboBox(this);
     CBMois->setObjectName(QStringLiteral("CBMois"));
-    CBMois->setToolTip(QStringLiteral("Choose the mounth"));
-    CBMois->addItems(FrenchMonthNames());
-    CBMois->setMaxVisibleItems(12);
+    CBMois->setToolTip(QStringLiteral("Choose the month"));
+    for (std::string_view name : names::kMonths) {
+        CBMois->addItem(FromLatin1(std::string(name)));
+    }
+    LimitListRows(CBMois);
 
     CBAnnee = NewYearList(this);
 
@@ -53,14 +33,13 @@ TDlgSelMounth::TDlgSelMounth(QWidget* parent) : QDialog(parent) {
     choice->addWidget(CBMois, 1);
     choice->addWidget(CBAnnee);
     AddGenerateButtons(this, choice, GenerateHint(), OKBtn, CancelBtn);
+    SetDialogFrame(this, QStringLiteral("Select month"));
     connect(CBMois, &QComboBox::currentIndexChanged, this, &TDlgSelMounth::UpdateOK);
     connect(CBAnnee, &QComboBox::currentIndexChanged, this, &TDlgSelMounth::UpdateOK);
     UpdateOK();
 }
 
-TDlgSelMounth::~TDlgSelMounth() {
-    UnregisterWindow(DlgSelMounth, this);
-}
+TDlgSelMounth::~TDlgSelMounth() = default;
 
 void TDlgSelMounth::Preselect(int year, int month) {
     CBMois->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);

@@ -16,11 +16,6 @@ class TDlgSelMounth : public QDialog {
     explicit TDlgSelMounth(QWidget* parent = nullptr);
     ~TDlgSelMounth() override;
 
-    QComboBox* CBMois = nullptr;  // the French month names, January first
-    QComboBox* CBAnnee = nullptr; // "1950" .. "2049"
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
     // The picked date's month and year; no year selected when the list lacks it.
     void Preselect(int year, int month);
     // The month (1..12) and year chosen, or 0 when none is.
@@ -33,6 +28,11 @@ class TDlgSelMounth : public QDialog {
   private:
     // "Generate" only with a month and a year chosen.
     void UpdateOK();
+
+    QComboBox* CBMois = nullptr;  // the French month names, January first
+    QComboBox* CBAnnee = nullptr; // "1950" .. "2049"
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
 };
 
 } // namespace duskwheel::ui

@@ -1,17 +1,16 @@
 #include "sel_year_calendar.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
 TDlgSelYearCalendar::TDlgSelYearCalendar(QWidget* parent) : QDialog(parent) {
-    RegisterWindow(DlgSelYearCalendar, this, "TDlgSelYearCalendar");
+    NoteWindowCreated("TDlgSelYearCalendar");
+    setObjectName(QStringLiteral("DlgSelYearCalendar"));
     setWindowTitle(QStringLiteral("Wall year calendar"));
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TDlgSelYearCalendar::~TDlgSelYearCalendar() {
-    UnregisterWindow(DlgSelYearCalendar, this);
-}
+TDlgSelYearCalendar::~TDlgSelYearCalendar() = default;
 
 } // namespace duskwheel::ui

@@ -1,17 +1,17 @@
 #include "settings.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
-TFormSettings::TFormSettings(QWidget* parent) : QDialog(parent) {
-    RegisterWindow(FormSettings, this, "TFormSettings");
+TFormSettings::TFormSettings(ProgramState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
+    NoteWindowCreated("TFormSettings");
+    setObjectName(QStringLiteral("FormSettings"));
     setWindowTitle(QStringLiteral("Settings"));
 }
 
-TFormSettings::~TFormSettings() {
-    UnregisterWindow(FormSettings, this);
-}
+TFormSettings::~TFormSettings() = default;
 
 void TFormSettings::RefillConventionList() {}
 

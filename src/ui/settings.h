@@ -1,8 +1,12 @@
 #pragma once
-// Convention editor. Created by the main window's creation handler,
-// hidden; its editing comes later.
+// Convention editor. Created by the main window's creation handler, hidden;
+// its editing comes with the convention editor.
 
 #include <QDialog>
+
+namespace duskwheel {
+class ProgramState;
+}
 
 namespace duskwheel::ui {
 
@@ -10,12 +14,15 @@ class TFormSettings : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFormSettings(QWidget* parent = nullptr);
+    TFormSettings(ProgramState& state, QWidget* parent);
     ~TFormSettings() override;
 
     // data.cfg was read with a matching town count: the convention list shows
     // the nine convention names again.
     void RefillConventionList();
+
+  private:
+    [[maybe_unused]] ProgramState& state_; // read by the window's commands, still to come
 };
 
 } // namespace duskwheel::ui

@@ -1,17 +1,17 @@
 #include "towns.h"
 
-#include "windows.h"
+#include "creation_log.h"
 
 namespace duskwheel::ui {
 
-TFormTowns::TFormTowns(QWidget* parent) : QDialog(parent) {
-    RegisterWindow(FormTowns, this, "TFormTowns");
+TFormTowns::TFormTowns(ProgramState& state, IniSettings& settings, QWidget* parent)
+    : QDialog(parent), state_(state), settings_(settings) {
+    NoteWindowCreated("TFormTowns");
+    setObjectName(QStringLiteral("FormTowns"));
     setWindowTitle(QStringLiteral("Towns"));
 }
 
-TFormTowns::~TFormTowns() {
-    UnregisterWindow(FormTowns, this);
-}
+TFormTowns::~TFormTowns() = default;
 
 void TFormTowns::RefillConventionList() {}
 

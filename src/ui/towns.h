@@ -1,12 +1,15 @@
 #pragma once
-// Town editor, with the GPS receiver's serial port.
-// Created by the main window's creation handler, owned by it, hidden; its
-// editing comes later. Until the GPS receiver has its port, it only keeps the
-// port name and speed index that Duskwheel.ini holds, so that they
-// are written back unchanged.
+// Town editor, with the GPS receiver and the web location lookup. Created by
+// the main window's creation handler, owned by it, hidden; its editing comes
+// with the town editor. The GPS receiver will take its port and speed from
+// the Duskwheel.ini settings it is handed.
 
 #include <QDialog>
-#include <QString>
+
+namespace duskwheel {
+class ProgramState;
+struct IniSettings;
+} // namespace duskwheel
 
 namespace duskwheel::ui {
 
@@ -14,17 +17,16 @@ class TFormTowns : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFormTowns(QWidget* parent = nullptr);
+    TFormTowns(ProgramState& state, IniSettings& settings, QWidget* parent);
     ~TFormTowns() override;
-
-    // The serial-port component's port name and its speed as an index in the
-    // speed table of Duskwheel.ini (10 = 38400 bit/s, the component's own default).
-    QString ComPortName = QStringLiteral("COM46");
-    int ComBaudRateIndex = 10;
 
     // data.cfg was read with a matching town count: the convention list shows
     // the nine convention names again.
     void RefillConventionList();
+
+  private:
+    [[maybe_unused]] ProgramState& state_;   // read by the window's commands, still to come
+    [[maybe_unused]] IniSettings& settings_; // the serial port's name and speed
 };
 
 } // namespace duskwheel::ui

@@ -1,16 +1,18 @@
 // The month and year calendar commands of the main window: their dialogs,
 // what they write, when the page is handed to the desktop and when not.
 
-#include "application.h"
+#include "application_windows.h"
+#include "dialog_support.h"
 #include "elided_label.h"
 #include "main_window.h"
+#include "sel_graph.h"
 #include "sel_mounth.h"
 #include "sel_year.h"
 #include "ui_test_support.h"
-#include "windows.h"
 
 #include "calendar/html_calendar.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -75,21 +77,36 @@ bool SamePath(const QString& a, const QString& b) {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
-// Runs one of the two calendar commands with `act` answering its dialog.
+// The dialogs over the main window, and their controls.
+TDlgSelMounth* MonthDialog(const TFormMain& w) {
+    return w.findChild<TDlgSelMounth*>();
+}
+TDlgSelYear* YearDialog(const TFormMain& w) {
+    return w.findChild<TDlgSelYear*>();
+}
+QComboBox& List(const QDialog* dialog, const char* name) {
+    return Find<QComboBox>(*dialog, QString::fromLatin1(name));
+}
+QPushButton& Button(const QDialog* dialog, const char* name) {
+    return Find<QPushButton>(*dialog, QString::fromLatin1(name));
+}
+
+// Runs one of the two calendar commands from its menu item, with `act`
+// answering its dialog.
 struct Command {
     const char* name;
-    void (TFormMain::*handler)();
-    std::function<QDialog*()> dialog;
+    const char* action;
+    std::function<QDialog*(const TFormMain&)> dialog;
 };
 
-const Command kMonthCommand{"month", &TFormMain::Onemounth1Click,
-                            [] { return static_cast<QDialog*>(DlgSelMounth); }};
-const Command kYearCommand{"year", &TFormMain::Oneyear1Click,
-                           [] { return static_cast<QDialog*>(DlgSelYear); }};
+const Command kMonthCommand{"month", "Onemounth1",
+                            [](const TFormMain& w) -> QDialog* { return MonthDialog(w); }};
+const Command kYearCommand{"year", "Oneyear1",
+                           [](const TFormMain& w) -> QDialog* { return YearDialog(w); }};
 
 bool Run(TFormMain& w, const Command& c, std::function<void()> act) {
-    ModalAnswer answer(c.dialog, std::move(act));
-    (w.*c.handler)();
+    ModalAnswer answer([&w, &c] { return c.dialog(w); }, std::move(act));
+    Trigger(w, QString::fromLatin1(c.action));
     return answer.Shown();
 }
 
@@ -102,21 +119,22 @@ class CalendarCommandsTest : public QObject {
     void theDialogsAsDesigned() {
         Fixture fx;
         fx.WriteConfig();
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
 
-        TDlgSelMounth& m = *DlgSelMounth;
-        QCOMPARE(m.windowTitle(), QStringLiteral("Select mounth"));
-        QCOMPARE(m.CBMois->count(), 12);
-        QCOMPARE(m.CBMois->itemText(0), QStringLiteral("Janvier"));
-        QCOMPARE(m.CBMois->itemText(1), QStringLiteral("F\u00E9vrier"));
-        QCOMPARE(m.CBMois->itemText(7), QStringLiteral("Ao\u00FBt"));
-        QCOMPARE(m.CBMois->itemText(11), QStringLiteral("D\u00E9cembre"));
-        QCOMPARE(m.CBMois->toolTip(), QStringLiteral("Choose the mounth"));
-        QVERIFY(!m.CBMois->isEditable());
+        TDlgSelMounth& m = windows.MonthDialog();
+        QCOMPARE(m.windowTitle(), QStringLiteral("Select month"));
+        QComboBox& months = List(&m, "CBMois");
+        QCOMPARE(months.count(), 12);
+        QCOMPARE(months.itemText(0), QStringLiteral("Janvier"));
+        QCOMPARE(months.itemText(1), QStringLiteral("F\u00E9vrier"));
+        QCOMPARE(months.itemText(7), QStringLiteral("Ao\u00FBt"));
+        QCOMPARE(months.itemText(11), QStringLiteral("D\u00E9cembre"));
+        QCOMPARE(months.toolTip(), QStringLiteral("Choose the month"));
+        QVERIFY(!months.isEditable());
 
-        TDlgSelYear& y = *DlgSelYear;
+        TDlgSelYear& y = windows.YearDialog();
         QCOMPARE(y.windowTitle(), QStringLiteral("Select year"));
-        for (QComboBox* years : {m.CBAnnee, y.CBAnnee}) {
+        for (QComboBox* years : {&List(&m, "CBAnnee"), &List(&y, "CBAnnee")}) {
             QCOMPARE(years->count(), 100);
             QCOMPARE(years->itemText(0), QStringLiteral("1950"));
             QCOMPARE(years->itemText(58), QStringLiteral("2008"));
@@ -124,48 +142,90 @@ class CalendarCommandsTest : public QObject {
             QCOMPARE(years->toolTip(), QStringLiteral("Choose the year"));
             QVERIFY(!years->isEditable());
         }
-        for (const auto& [ok, cancel] : {std::pair{m.OKBtn, m.CancelBtn}, {y.OKBtn, y.CancelBtn}}) {
-            QCOMPARE(ok->text(), QStringLiteral("Generate"));
-            QVERIFY(ok->isDefault());
-            QVERIFY(!ok->toolTip().isEmpty());
-            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        for (const QDialog* d : {static_cast<QDialog*>(&m), static_cast<QDialog*>(&y)}) {
+            const QPushButton& ok = Button(d, "OKBtn");
+            QCOMPARE(ok.text(), QStringLiteral("Generate"));
+            QVERIFY(ok.isDefault());
+            QVERIFY(!ok.toolTip().isEmpty());
+            QCOMPARE(Button(d, "CancelBtn").text(), QStringLiteral("Cancel"));
         }
-        QCOMPARE(m.OKBtn->toolTip(), y.OKBtn->toolTip());
+        QCOMPARE(Button(&m, "OKBtn").toolTip(), Button(&y, "OKBtn").toolTip());
+    }
+
+    // Each dialog is as wide as its caption needs beside the window
+    // manager's buttons, has a close button only, and opens its lists about
+    // fifteen rows high, not the screen's height.
+    void theDialogsShowTheirCaptionWholeAndShortLists() {
+        Fixture fx;
+        fx.WriteConfig();
+        ApplicationWindows windows(fx.Services());
+        const std::vector<QDialog*> dialogs = {static_cast<QDialog*>(&windows.MonthDialog()),
+                                               static_cast<QDialog*>(&windows.YearDialog()),
+                                               static_cast<QDialog*>(&windows.GraphDialog())};
+        for (QDialog* d : dialogs) {
+            const QString title = d->windowTitle();
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QFont bold = d->font();
+            bold.setBold(true);
+            QVERIFY2(d->width() >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+                     qPrintable(title));
+            const Qt::WindowFlags flags = d->windowFlags();
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+            for (QComboBox* list : d->findChildren<QComboBox*>()) {
+                if (list->count() <= kListRows) {
+                    continue;
+                }
+                list->showPopup();
+                QWidget* popup = list->view()->window();
+                QTRY_VERIFY(popup->isVisible());
+                const int rows =
+                    list->view()->viewport()->height() / list->view()->sizeHintForRow(0);
+                QVERIFY2(rows >= kListRows - 1 && rows <= kListRows + 1,
+                         qPrintable(QStringLiteral("%1: %2 rows").arg(title).arg(rows)));
+                list->hidePopup();
+            }
+            d->hide();
+        }
     }
 
     void thePickedDateIsPreselectedAndCancelWritesNothing() {
         Fixture fx;
         fx.WriteConfig();
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
-        w.DatePicker->setDate(QDate(2008, 3, 15));
+        DatePicker(w).setDate(QDate(2008, 3, 15));
         const QStringList before = fx.Entries();
 
         int month = -2, year = -2;
         bool enabled = false;
         QVERIFY(Run(w, kMonthCommand, [&] {
-            month = DlgSelMounth->CBMois->currentIndex();
-            year = DlgSelMounth->CBAnnee->currentIndex();
-            enabled = DlgSelMounth->OKBtn->isEnabled();
-            QTest::mouseClick(DlgSelMounth->CancelBtn, Qt::LeftButton);
+            month = List(MonthDialog(w), "CBMois").currentIndex();
+            year = List(MonthDialog(w), "CBAnnee").currentIndex();
+            enabled = Button(MonthDialog(w), "OKBtn").isEnabled();
+            QTest::mouseClick(&Button(MonthDialog(w), "CancelBtn"), Qt::LeftButton);
         }));
         QCOMPARE(month, 2);
         QCOMPARE(year, 58);
         QVERIFY(enabled);
 
         // Another date, another run: nothing is kept from the last one.
-        w.DatePicker->setDate(QDate(1999, 11, 2));
+        DatePicker(w).setDate(QDate(1999, 11, 2));
         QVERIFY(Run(w, kYearCommand, [&] {
-            year = DlgSelYear->CBAnnee->currentIndex();
-            enabled = DlgSelYear->OKBtn->isEnabled();
-            QTest::keyClick(DlgSelYear, Qt::Key_Escape);
+            year = List(YearDialog(w), "CBAnnee").currentIndex();
+            enabled = Button(YearDialog(w), "OKBtn").isEnabled();
+            QTest::keyClick(YearDialog(w), Qt::Key_Escape);
         }));
         QCOMPARE(year, 49);
         QVERIFY(enabled);
         QVERIFY(Run(w, kMonthCommand, [&] {
-            month = DlgSelMounth->CBMois->currentIndex();
-            year = DlgSelMounth->CBAnnee->currentIndex();
-            DlgSelMounth->reject();
+            month = List(MonthDialog(w), "CBMois").currentIndex();
+            year = List(MonthDialog(w), "CBAnnee").currentIndex();
+            MonthDialog(w)->reject();
         }));
         QCOMPARE(month, 10);
         QCOMPARE(year, 49);
@@ -190,12 +250,11 @@ class CalendarCommandsTest : public QObject {
         for (const Case& c : cases) {
             Fixture fx;
             fx.WriteConfig();
-            ApplicationWindows windows(fx.Options());
+            ApplicationWindows windows(fx.Services());
             TFormMain& w = windows.Main();
-            w.DatePicker->setDate(c.picked);
-            QComboBox* years =
-                c.command == &kMonthCommand ? DlgSelMounth->CBAnnee : DlgSelYear->CBAnnee;
-            QPushButton* ok = c.command == &kMonthCommand ? DlgSelMounth->OKBtn : DlgSelYear->OKBtn;
+            DatePicker(w).setDate(c.picked);
+            QComboBox* years = &List(c.command->dialog(w), "CBAnnee");
+            QPushButton* ok = &Button(c.command->dialog(w), "OKBtn");
 
             int index = -2;
             bool enabledBefore = true, stillOpen = false, enabledAfter = false;
@@ -204,8 +263,8 @@ class CalendarCommandsTest : public QObject {
                 enabledBefore = ok->isEnabled();
                 // Neither a click nor Enter generates with no year.
                 QTest::mouseClick(ok, Qt::LeftButton);
-                QTest::keyClick(c.command->dialog(), Qt::Key_Return);
-                stillOpen = c.command->dialog()->isVisible();
+                QTest::keyClick(c.command->dialog(w), Qt::Key_Return);
+                stillOpen = c.command->dialog(w)->isVisible();
                 years->setCurrentIndex(58);
                 enabledAfter = ok->isEnabled();
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -230,16 +289,16 @@ class CalendarCommandsTest : public QObject {
         for (const Case& c : {Case{&kMonthCommand, kMarch2008}, Case{&kYearCommand, kYear2008}}) {
             Fixture fx;
             fx.CopyTestData(QStringLiteral("calendar/data.cfg"), QStringLiteral("data.cfg"));
-            ApplicationWindows windows(fx.Options());
+            ApplicationWindows windows(fx.Services());
             TFormMain& w = windows.Main();
-            QVERIFY(w.HasDisplayableTown());
-            w.DatePicker->setDate(QDate(2008, 3, 15));
+            QVERIFY(w.State().HasTown());
+            DatePicker(w).setDate(QDate(2008, 3, 15));
             const QStringList fields = FieldTexts(w);
-            const QString caption = w.LabelVille->text();
-            w.CBVerbose->setChecked(true);
-            const QString report = w.Memo->toPlainText();
+            const QString caption = Caption(w);
+            Verbose(w).setChecked(true);
+            const QString report = Memo(w).toPlainText();
 
-            QVERIFY(Run(w, *c.command, [&] { c.command->dialog()->accept(); }));
+            QVERIFY(Run(w, *c.command, [&] { c.command->dialog(w)->accept(); }));
 
             QVERIFY2(fx.messages.empty(), c.command->name);
             const QByteArray golden = Golden(c.page);
@@ -250,11 +309,11 @@ class CalendarCommandsTest : public QObject {
             QVERIFY(SamePath(fx.opened[0], fx.File(c.page)));
             // Verbose and the report as they were.
             QCOMPARE(w.State().Verbose, 1);
-            QVERIFY(w.CBVerbose->isChecked());
-            QCOMPARE(w.Memo->toPlainText(), report);
+            QVERIFY(Verbose(w).isChecked());
+            QCOMPARE(Memo(w).toPlainText(), report);
             // The main window still shows the picked day of the town in use.
             QCOMPARE(FieldTexts(w), fields);
-            QCOMPARE(w.LabelVille->text(), caption);
+            QCOMPARE(Caption(w), caption);
             QCOMPARE(w.State().TownSelected, 0);
         }
     }
@@ -265,18 +324,18 @@ class CalendarCommandsTest : public QObject {
         Fixture fx;
         const TownData besancon{"France", "Besan\xE7on", 6.02, 47.24, 1, 0, 1};
         fx.WriteConfig({Paris(), besancon}, 1);
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
-        w.DatePicker->setDate(QDate(2008, 3, 15));
+        DatePicker(w).setDate(QDate(2008, 3, 15));
 
         QVERIFY(Run(w, kMonthCommand, [&] {
-            DlgSelMounth->CBMois->setCurrentIndex(1);
-            DlgSelMounth->CBAnnee->setCurrentIndex(2012 - 1950);
-            QTest::mouseClick(DlgSelMounth->OKBtn, Qt::LeftButton);
+            List(MonthDialog(w), "CBMois").setCurrentIndex(1);
+            List(MonthDialog(w), "CBAnnee").setCurrentIndex(2012 - 1950);
+            QTest::mouseClick(&Button(MonthDialog(w), "OKBtn"), Qt::LeftButton);
         }));
         QVERIFY(Run(w, kYearCommand, [&] {
-            DlgSelYear->CBAnnee->setCurrentIndex(2010 - 1950);
-            QTest::keyClick(DlgSelYear, Qt::Key_Return);
+            List(YearDialog(w), "CBAnnee").setCurrentIndex(2010 - 1950);
+            QTest::keyClick(YearDialog(w), Qt::Key_Return);
         }));
 
         QVERIFY(fx.messages.empty());
@@ -303,11 +362,11 @@ class CalendarCommandsTest : public QObject {
             fx.WriteConfig();
             // A folder where the page should go: the page cannot take its name.
             QVERIFY(QDir(fx.Dir()).mkdir(page));
-            ApplicationWindows windows(fx.Options());
+            ApplicationWindows windows(fx.Services());
             TFormMain& w = windows.Main();
-            w.DatePicker->setDate(QDate(2008, 3, 15));
+            DatePicker(w).setDate(QDate(2008, 3, 15));
 
-            QVERIFY(Run(w, *command, [&] { command->dialog()->accept(); }));
+            QVERIFY(Run(w, *command, [&] { command->dialog(w)->accept(); }));
 
             QCOMPARE(fx.messages.size(), std::size_t{1});
             QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
@@ -324,11 +383,11 @@ class CalendarCommandsTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         fx.openSucceeds = false;
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
-        w.DatePicker->setDate(QDate(2008, 3, 15));
+        DatePicker(w).setDate(QDate(2008, 3, 15));
 
-        QVERIFY(Run(w, kMonthCommand, [&] { DlgSelMounth->accept(); }));
+        QVERIFY(Run(w, kMonthCommand, [&] { MonthDialog(w)->accept(); }));
 
         QCOMPARE(fx.opened.size(), std::size_t{1});
         QVERIFY(!fx.ReadFile(kMarch2008).isEmpty());
@@ -349,13 +408,13 @@ class CalendarCommandsTest : public QObject {
         for (const Case& c : cases) {
             Fixture fx;
             c.setUp(fx);
-            ApplicationWindows windows(fx.Options());
+            ApplicationWindows windows(fx.Services());
             TFormMain& w = windows.Main();
-            QVERIFY(!w.HasDisplayableTown());
+            QVERIFY(!w.State().HasTown());
             fx.messages.clear(); // what the start-up said
 
-            QVERIFY2(!Run(w, kMonthCommand, [] { DlgSelMounth->accept(); }), c.why);
-            QVERIFY2(!Run(w, kYearCommand, [] { DlgSelYear->accept(); }), c.why);
+            QVERIFY2(!Run(w, kMonthCommand, [&] { MonthDialog(w)->accept(); }), c.why);
+            QVERIFY2(!Run(w, kYearCommand, [&] { YearDialog(w)->accept(); }), c.why);
 
             QCOMPARE(fx.messages.size(), std::size_t{2});
             for (const Message& m : fx.messages) {
@@ -371,21 +430,25 @@ class CalendarCommandsTest : public QObject {
     void aMainWindowOnItsOwnBuildsItsDialog() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        QVERIFY(DlgSelMounth == nullptr);
-        w->DatePicker->setDate(QDate(2008, 3, 15));
+        ProgramState state;
+        const MainLinks none;
+        auto w = std::make_unique<TFormMain>(state, fx.Services(), none);
+        QVERIFY(MonthDialog(*w) == nullptr);
+        DatePicker(*w).setDate(QDate(2008, 3, 15));
         int month = -1;
-        ModalAnswer answer([] { return static_cast<QDialog*>(DlgSelMounth); },
+        QPointer<QDialog> dialog;
+        ModalAnswer answer([&] { return static_cast<QDialog*>(MonthDialog(*w)); },
                            [&] {
-                               month = DlgSelMounth->ChosenMonth();
-                               DlgSelMounth->accept();
+                               dialog = MonthDialog(*w);
+                               month = MonthDialog(*w)->ChosenMonth();
+                               MonthDialog(*w)->accept();
                            });
-        w->Onemounth1Click();
+        Trigger(*w, QStringLiteral("Onemounth1"));
         QVERIFY(answer.Shown());
         QCOMPARE(month, 3);
         QCOMPARE(Pages(fx), QStringList{kMarch2008});
         w.reset();
-        QVERIFY(DlgSelMounth == nullptr);
+        QVERIFY(dialog.isNull()); // released with the main window
     }
 };
 

@@ -4,9 +4,10 @@
 #include "display.h"
 #include "elided_label.h"
 #include "options.h"
-#include "windows.h"
+#include "ui_test_support.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -18,15 +19,21 @@
 #include <memory>
 
 using namespace duskwheel::ui;
+using duskwheel::ui::test::Find;
 
 namespace {
+
+QLabel& LabelOf(const TFormDisplay& d, const QString& name) {
+    return Find<QLabel>(d, name);
+}
 
 struct Pair {
     Pair()
         : display(std::make_unique<TFormDisplay>()),
-          options(std::make_unique<TFormOptions>(display.get())) {
+          options(std::make_unique<TFormOptions>(*display)) {
         display->move(100, 100);
     }
+    QCheckBox& Box(const char* name) const { return Find<QCheckBox>(*options, name); }
     // The options refer to the display: they go first.
     ~Pair() {
         options.reset();
@@ -34,6 +41,13 @@ struct Pair {
     }
     std::unique_ptr<TFormDisplay> display;
     std::unique_ptr<TFormOptions> options;
+    // The options' controls.
+    QCheckBox& cbDisplay = Box("CBDisplay");
+    QCheckBox& cbAlpha = Box("CBAlpha");
+    QScrollBar& sbAlpha = Find<QScrollBar>(*options, "SBAlpha");
+    QCheckBox& cbFixed = Box("CBFixed");
+    QCheckBox& cbAlwaysOnTop = Box("CBAlwaysOnTop");
+    QPushButton& close = Find<QPushButton>(*options, "Button1");
 };
 
 } // namespace
@@ -45,9 +59,8 @@ class DisplayTest : public QObject {
     void theDisplayIsCreatedAsDesigned() {
         Pair p;
         TFormDisplay& d = *p.display;
-        QCOMPARE(FormDisplay, &d);
         QCOMPARE(d.size(), QSize(320, 78));
-        QCOMPARE(d.Panel3->geometry(), QRect(0, 0, 320, 78));
+        QCOMPARE(Find<QFrame>(d, "Panel3").geometry(), QRect(0, 0, 320, 78));
         const Qt::WindowFlags flags = d.windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool); // no task-bar entry
@@ -58,32 +71,31 @@ class DisplayTest : public QObject {
         QVERIFY(d.testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(!d.IsDragging());
         // Initial texts.
-        for (const QLabel* label : d.TimeLabels()) {
-            QCOMPARE(label->text(), QStringLiteral("00:00"));
-        }
-        QCOMPARE(d.LabelHeure->text(), QStringLiteral("00:00"));
-        QCOMPARE(d.LabelVille->text(), QStringLiteral("Ville"));
-        QCOMPARE(d.LabelHeureCaption->text(), QStringLiteral("heure"));
-        const QStringList names = {"Fajr", "Chourouk", "Zuhr", "Asr", "Maghrib", "Isha"};
+        const QLabel& heure = LabelOf(d, "LabelHeure");
+        const QLabel& ville = LabelOf(d, "LabelVille");
+        QCOMPARE(heure.text(), QStringLiteral("00:00"));
+        QCOMPARE(ville.text(), QStringLiteral("Ville"));
+        QCOMPARE(LabelOf(d, "LabelHeureCaption").text(), QStringLiteral("heure"));
         int lastX = -1;
-        for (int i = 0; i < 6; ++i) {
-            const auto u = static_cast<std::size_t>(i);
-            QCOMPARE(d.NameLabels[u]->text(), names[i]);
+        for (const QString& prayer : duskwheel::ui::test::PrayerNames()) {
+            const QLabel& arabic = LabelOf(d, "Arabic" + prayer);
+            const QLabel& name = LabelOf(d, "Name" + prayer);
+            const QLabel& time = LabelOf(d, "Label" + prayer);
+            QCOMPARE(time.text(), QStringLiteral("00:00"));
+            QCOMPARE(name.text(), prayer);
             // Rows: Arabic names above the Latin names above the times.
-            QVERIFY(d.ArabicLabels[u]->y() < d.NameLabels[u]->y());
-            QVERIFY(d.NameLabels[u]->y() < d.TimeLabels()[u]->y());
-            QVERIFY(d.TimeLabels()[u]->y() < d.LabelHeure->y());
-            QVERIFY(d.LabelHeure->y() < d.LabelVille->y());
-            QVERIFY(d.TimeLabels()[u]->x() > lastX);
-            lastX = d.TimeLabels()[u]->x();
+            QVERIFY(arabic.y() < name.y());
+            QVERIFY(name.y() < time.y());
+            QVERIFY(time.y() < heure.y());
+            QVERIFY(heure.y() < ville.y());
+            QVERIFY(time.x() > lastX);
+            lastX = time.x();
             // A time fits its column.
-            const QLabel* t = d.TimeLabels()[u];
-            QVERIFY(QFontMetrics(t->font()).horizontalAdvance(QStringLiteral("25:07")) <
-                    t->width());
-            QVERIFY(QFontMetrics(d.NameLabels[u]->font()).horizontalAdvance(names[i]) <=
-                    d.NameLabels[u]->width());
+            QVERIFY(QFontMetrics(time.font()).horizontalAdvance(QStringLiteral("25:07")) <
+                    time.width());
+            QVERIFY(QFontMetrics(name.font()).horizontalAdvance(prayer) <= name.width());
         }
-        QVERIFY(d.LabelVille->geometry().bottom() < 78);
+        QVERIFY(ville.geometry().bottom() < 78);
     }
 
     void aRightOrMiddlePressDoesNotStartADrag() {
@@ -121,11 +133,12 @@ class DisplayTest : public QObject {
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QPoint start = d.pos();
-        QTest::mousePress(d.Panel3, Qt::LeftButton, {}, QPoint(20, 20));
+        QFrame* panel = &Find<QFrame>(d, "Panel3");
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(d.IsDragging());
-        QTest::mouseMove(d.Panel3, QPoint(50, 30));
+        QTest::mouseMove(panel, QPoint(50, 30));
         QTRY_COMPARE(d.pos(), start + QPoint(30, 10));
-        QTest::mouseRelease(d.Panel3, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!d.IsDragging());
     }
 
@@ -133,7 +146,7 @@ class DisplayTest : public QObject {
         Pair p;
         TFormDisplay& d = *p.display;
         d.Panel3MouseDown(Qt::LeftButton, QPoint(10, 10));
-        p.options->CBFixed->setChecked(true);
+        p.cbFixed.setChecked(true);
         d.Panel3MouseMove(QPoint(20, 10));
         QCOMPARE(d.pos(), QPoint(110, 100));
         d.Panel3MouseUp(Qt::LeftButton);
@@ -142,7 +155,7 @@ class DisplayTest : public QObject {
         d.Panel3MouseMove(QPoint(40, 40));
         QCOMPARE(d.pos(), QPoint(110, 100));
         // Unpinned, it drags again.
-        p.options->CBFixed->setChecked(false);
+        p.cbFixed.setChecked(false);
         d.Panel3MouseDown(Qt::LeftButton, QPoint(10, 10));
         QVERIFY(d.IsDragging());
     }
@@ -167,58 +180,55 @@ class DisplayTest : public QObject {
     void uncheckingDetachHidesAndCheckingShowsAtTheLastPlace() {
         Pair p;
         TFormDisplay& d = *p.display;
-        TFormOptions& o = *p.options;
-        o.CBDisplay->setChecked(true); // from code: the handler runs
+        p.cbDisplay.setChecked(true); // from code: the handler runs
         QVERIFY(d.isVisible());
         d.move(300, 250);
-        o.CBDisplay->setChecked(false);
+        p.cbDisplay.setChecked(false);
         QVERIFY(!d.isVisible());
-        o.CBDisplay->setChecked(true);
+        p.cbDisplay.setChecked(true);
         QVERIFY(d.isVisible());
         QCOMPARE(d.pos(), QPoint(300, 250));
         // A user's click runs the same handler.
-        QTest::mouseClick(o.CBDisplay, Qt::LeftButton);
-        QVERIFY(!o.CBDisplay->isChecked());
+        QTest::mouseClick(&p.cbDisplay, Qt::LeftButton);
+        QVERIFY(!p.cbDisplay.isChecked());
         QVERIFY(!d.isVisible());
     }
 
     void theOpacityAppliesOnlyWithTransparencyOn() {
         Pair p;
         TFormDisplay& d = *p.display;
-        TFormOptions& o = *p.options;
         // Translucency starts on (200); the box starts unchecked.
-        o.CBAlpha->setChecked(true);
-        o.CBAlpha->setChecked(false);
+        p.cbAlpha.setChecked(true);
+        p.cbAlpha.setChecked(false);
         QVERIFY(!d.AlphaBlend());
         QCOMPARE(d.windowOpacity(), 1.0);
-        o.SBAlpha->setValue(100);
+        p.sbAlpha.setValue(100);
         QCOMPARE(d.AlphaBlendValue(), 100);
         QCOMPARE(d.windowOpacity(), 1.0); // stays opaque
-        o.CBAlpha->setChecked(true);
+        p.cbAlpha.setChecked(true);
         QVERIFY(qAbs(d.windowOpacity() - 100 / 255.0) < 0.01);
-        o.SBAlpha->setValue(255);
+        p.sbAlpha.setValue(255);
         QVERIFY(qAbs(d.windowOpacity() - 1.0) < 0.01);
-        o.SBAlpha->setValue(0);
+        p.sbAlpha.setValue(0);
         QCOMPARE(d.AlphaBlendValue(), 0);
         // The scroll bar keeps its range.
-        o.SBAlpha->setValue(300);
-        QCOMPARE(o.SBAlpha->value(), 255);
+        p.sbAlpha.setValue(300);
+        QCOMPARE(p.sbAlpha.value(), 255);
         QCOMPARE(d.AlphaBlendValue(), 255);
     }
 
     void togglingAlwaysOnTopLeavesTheDisplayWhereItIs() {
         Pair p;
         TFormDisplay& d = *p.display;
-        TFormOptions& o = *p.options;
         d.move(240, 160);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(d.IsTopmost());
-        QVERIFY(!o.CBAlwaysOnTop->isChecked());
+        QVERIFY(!p.cbAlwaysOnTop.isChecked());
 
-        o.CBAlwaysOnTop->setChecked(true);
+        p.cbAlwaysOnTop.setChecked(true);
         QVERIFY(d.IsTopmost());
-        o.CBAlwaysOnTop->setChecked(false);
+        p.cbAlwaysOnTop.setChecked(false);
         QVERIFY(!d.IsTopmost());
         QVERIFY(d.isVisible());
         QCOMPARE(d.pos(), QPoint(240, 160));
@@ -226,15 +236,15 @@ class DisplayTest : public QObject {
         QVERIFY(d.windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(d.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
 
-        o.CBAlwaysOnTop->setChecked(true);
+        p.cbAlwaysOnTop.setChecked(true);
         QVERIFY(d.IsTopmost());
         QVERIFY(d.isVisible());
         QCOMPARE(d.pos(), QPoint(240, 160));
 
         // Hidden, it stays hidden.
-        o.CBDisplay->setChecked(true);
-        o.CBDisplay->setChecked(false);
-        o.CBAlwaysOnTop->setChecked(false);
+        p.cbDisplay.setChecked(true);
+        p.cbDisplay.setChecked(false);
+        p.cbAlwaysOnTop.setChecked(false);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.pos(), QPoint(240, 160));
     }
@@ -242,34 +252,33 @@ class DisplayTest : public QObject {
     void theOptionsWindowIsAsDesigned() {
         Pair p;
         TFormOptions& o = *p.options;
-        QCOMPARE(FormOptions, &o);
         QCOMPARE(o.windowTitle(), QStringLiteral("Options"));
         QCOMPARE(o.size(), QSize(217, 185));
         QVERIFY(!o.isModal());
         QVERIFY(!o.isVisible());
         const QScreen* screen = QGuiApplication::primaryScreen();
         QCOMPARE(o.pos(), screen->availableGeometry().topLeft());
-        QCOMPARE(o.CBDisplay->text(), QStringLiteral("Detach display"));
-        QCOMPARE(o.CBAlpha->text(), QStringLiteral("Transparency"));
-        QCOMPARE(o.CBFixed->text(), QStringLiteral("Fixed detached display"));
-        QCOMPARE(o.CBAlwaysOnTop->text(), QStringLiteral("Always on top"));
-        QCOMPARE(o.Button1->text(), QStringLiteral("Close"));
-        for (const QCheckBox* box : {o.CBDisplay, o.CBAlpha, o.CBFixed, o.CBAlwaysOnTop}) {
+        QCOMPARE(p.cbDisplay.text(), QStringLiteral("Detach display"));
+        QCOMPARE(p.cbAlpha.text(), QStringLiteral("Transparency"));
+        QCOMPARE(p.cbFixed.text(), QStringLiteral("Fixed detached display"));
+        QCOMPARE(p.cbAlwaysOnTop.text(), QStringLiteral("Always on top"));
+        QCOMPARE(p.close.text(), QStringLiteral("Close"));
+        for (const QCheckBox* box : {&p.cbDisplay, &p.cbAlpha, &p.cbFixed, &p.cbAlwaysOnTop}) {
             QVERIFY(!box->isChecked());
         }
-        QCOMPARE(o.SBAlpha->orientation(), Qt::Horizontal);
-        QCOMPARE(o.SBAlpha->minimum(), 0);
-        QCOMPARE(o.SBAlpha->maximum(), 255);
-        QCOMPARE(o.SBAlpha->pageStep(), 25);
-        QCOMPARE(o.SBAlpha->value(), 200);
+        QCOMPARE(p.sbAlpha.orientation(), Qt::Horizontal);
+        QCOMPARE(p.sbAlpha.minimum(), 0);
+        QCOMPARE(p.sbAlpha.maximum(), 255);
+        QCOMPARE(p.sbAlpha.pageStep(), 25);
+        QCOMPARE(p.sbAlpha.value(), 200);
         // Top to bottom, within the window.
         o.layout()->activate();
-        QVERIFY(o.Button1->geometry().bottom() < o.height());
-        QVERIFY(o.CBDisplay->y() < o.CBAlpha->y());
-        QVERIFY(o.CBAlpha->y() < o.SBAlpha->y());
-        QVERIFY(o.SBAlpha->y() < o.CBFixed->y());
-        QVERIFY(o.CBFixed->y() < o.CBAlwaysOnTop->y());
-        QVERIFY(o.CBAlwaysOnTop->y() < o.Button1->y());
+        QVERIFY(p.close.geometry().bottom() < o.height());
+        QVERIFY(p.cbDisplay.y() < p.cbAlpha.y());
+        QVERIFY(p.cbAlpha.y() < p.sbAlpha.y());
+        QVERIFY(p.sbAlpha.y() < p.cbFixed.y());
+        QVERIFY(p.cbFixed.y() < p.cbAlwaysOnTop.y());
+        QVERIFY(p.cbAlwaysOnTop.y() < p.close.y());
     }
 
     void closeEnterAndEscapeHideTheOptionsWindow() {
@@ -277,7 +286,7 @@ class DisplayTest : public QObject {
         TFormOptions& o = *p.options;
         o.show();
         QVERIFY(QTest::qWaitForWindowExposed(&o));
-        QTest::mouseClick(o.Button1, Qt::LeftButton);
+        QTest::mouseClick(&p.close, Qt::LeftButton);
         QVERIFY(!o.isVisible());
 
         o.show();
@@ -287,15 +296,42 @@ class DisplayTest : public QObject {
 
         o.show();
         QVERIFY(QTest::qWaitForWindowExposed(&o));
-        o.CBFixed->setFocus();
-        QTest::keyClick(o.CBFixed, Qt::Key_Return);
+        p.cbFixed.setFocus();
+        QTest::keyClick(&p.cbFixed, Qt::Key_Return);
         QVERIFY(!o.isVisible());
-        QVERIFY(!o.CBFixed->isChecked());
+        QVERIFY(!p.cbFixed.isChecked());
         // The options keep their values across hiding.
-        o.CBAlpha->setChecked(true);
+        p.cbAlpha.setChecked(true);
         o.show();
         o.hide();
-        QVERIFY(o.CBAlpha->isChecked());
+        QVERIFY(p.cbAlpha.isChecked());
+    }
+
+    // Closed through the window manager (Alt+F4), the display is no longer
+    // detached, and the options say so; closed as the program ends, the box
+    // keeps its state for Duskwheel.ini.
+    void closingTheDisplayUnchecksDetachUnlessTheProgramEnds() {
+        for (const bool ending : {false, true}) {
+            Pair p;
+            TFormDisplay& d = *p.display;
+            p.cbDisplay.setChecked(true);
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            if (ending) {
+                d.SetProgramEnding();
+            }
+            // As the window manager sends it.
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            qApp->notify(&d, &close); // sendEvent would take the mark away
+            QVERIFY(close.isAccepted());
+            QCOMPARE(p.cbDisplay.isChecked(), ending);
+            QCOMPARE(d.isVisible(), ending); // the box's handler hid it
+        }
+        // Closed by the program itself, the box keeps its state.
+        Pair p;
+        p.cbDisplay.setChecked(true);
+        p.display->close();
+        QVERIFY(p.cbDisplay.isChecked());
     }
 
     void aLongTownIsShortenedOnScreenOnly() {
@@ -303,11 +339,12 @@ class DisplayTest : public QObject {
         TFormDisplay& d = *p.display;
         const QString longCaption =
             QStringLiteral("United_Arab_Emirates, Ras_al_Khaimah_Town  le Mercredi 24/12/2008");
-        d.LabelVille->setText(longCaption);
-        QCOMPARE(d.LabelVille->text(), longCaption);
-        QVERIFY(d.LabelVille->IsElided());
-        d.LabelVille->setText(QStringLiteral("France, Paris  le Dimanche 21/12/2008"));
-        QVERIFY(!d.LabelVille->IsElided());
+        const auto& ville = Find<ElidedLabel>(d, "LabelVille");
+        d.ShowDay(longCaption, {});
+        QCOMPARE(ville.text(), longCaption);
+        QVERIFY(ville.IsElided());
+        d.ShowDay(QStringLiteral("France, Paris  le Dimanche 21/12/2008"), {});
+        QVERIFY(!ville.IsElided());
     }
 };
 

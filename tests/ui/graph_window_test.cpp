@@ -1,13 +1,12 @@
 // The year graph: its dialog, the command, and the window as drawn,
 // checked on a grab of it against the tables it holds.
 
-#include "application.h"
+#include "application_windows.h"
 #include "elided_label.h"
 #include "graph.h"
 #include "main_window.h"
 #include "sel_graph.h"
 #include "ui_test_support.h"
-#include "windows.h"
 
 #include "astro/primitives.h"
 #include "calendar/year_graph.h"
@@ -153,14 +152,35 @@ Location LocationOf(const ProgramState& s) {
             s.CurrentTimeZone, s.CurrentDST,       s.CurrentConvention};
 }
 
-// G1Click with the dialog answered: the town and year chosen, then Generate.
+// The graph window's controls.
+QLabel& DayLabel(const TFormGraph& g) {
+    return Find<QLabel>(g, "LabelJour");
+}
+QScrollBar& DayBar(const TFormGraph& g) {
+    return Find<QScrollBar>(g, "ScrollBarJour");
+}
+QStringList GraphTimes(const TFormGraph& g) {
+    return TextsOf<QLineEdit>(g, QStringLiteral("Edit"));
+}
+
+// The graph dialog over the main window and its controls.
+QComboBox& List(const TFormMain& w, const char* name) {
+    return Find<QComboBox>(*w.findChild<TDlgSelGraph*>(), QString::fromLatin1(name));
+}
+QPushButton& Button(const TFormMain& w, const char* name) {
+    return Find<QPushButton>(*w.findChild<TDlgSelGraph*>(), QString::fromLatin1(name));
+}
+
+// "Generate graphs" with the dialog answered: the town and year chosen, then
+// Generate.
 bool MakeGraph(TFormMain& w, int town, int year) {
-    ModalAnswer answer(DlgSelGraph, [=] {
-        DlgSelGraph->CBTowns->setCurrentIndex(town);
-        DlgSelGraph->CBAnnee->setCurrentIndex(year - 1950);
-        QTest::mouseClick(DlgSelGraph->OKBtn, Qt::LeftButton);
-    });
-    w.G1Click();
+    ModalAnswer answer([&w] { return static_cast<QDialog*>(w.findChild<TDlgSelGraph*>()); },
+                       [&w, town, year] {
+                           List(w, "CBTowns").setCurrentIndex(town);
+                           List(w, "CBAnnee").setCurrentIndex(year - 1950);
+                           QTest::mouseClick(&Button(w, "OKBtn"), Qt::LeftButton);
+                       });
+    Trigger(w, QStringLiteral("G1"));
     return answer.Shown();
 }
 
@@ -173,33 +193,36 @@ class GraphWindowTest : public QObject {
     void theDialogListsTheTownsAndPreselects() {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 1);
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
-        TDlgSelGraph& dlg = *DlgSelGraph;
+        TDlgSelGraph& dlg = windows.GraphDialog();
+        QComboBox& townList = List(w, "CBTowns");
+        QComboBox& yearList = List(w, "CBAnnee");
+        QPushButton& ok = Button(w, "OKBtn");
         QCOMPARE(dlg.windowTitle(), QStringLiteral("G\u00E9n\u00E9ration de graphes"));
-        QCOMPARE(dlg.CBTowns->toolTip(), QStringLiteral("Select town from list"));
-        QCOMPARE(dlg.CBAnnee->toolTip(), QStringLiteral("Choose the year"));
-        QCOMPARE(dlg.OKBtn->text(), QStringLiteral("Generate"));
-        QVERIFY(dlg.OKBtn->isDefault());
-        QCOMPARE(dlg.CancelBtn->text(), QStringLiteral("Cancel"));
-        QCOMPARE(dlg.CBAnnee->count(), 100);
+        QCOMPARE(townList.toolTip(), QStringLiteral("Select town from list"));
+        QCOMPARE(yearList.toolTip(), QStringLiteral("Choose the year"));
+        QCOMPARE(ok.text(), QStringLiteral("Generate"));
+        QVERIFY(ok.isDefault());
+        QCOMPARE(Button(w, "CancelBtn").text(), QStringLiteral("Cancel"));
+        QCOMPARE(yearList.count(), 100);
 
         QStringList towns;
         int town = -2, year = -2;
         bool enabled = false;
         const auto look = [&] {
             towns.clear();
-            for (int i = 0; i < dlg.CBTowns->count(); ++i) {
-                towns << dlg.CBTowns->itemText(i);
+            for (int i = 0; i < townList.count(); ++i) {
+                towns << townList.itemText(i);
             }
-            town = dlg.CBTowns->currentIndex();
-            year = dlg.CBAnnee->currentIndex();
-            enabled = dlg.OKBtn->isEnabled();
-            QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+            town = townList.currentIndex();
+            year = yearList.currentIndex();
+            enabled = ok.isEnabled();
+            QTest::mouseClick(&Button(w, "CancelBtn"), Qt::LeftButton);
         };
         {
             ModalAnswer answer(&dlg, look);
-            w.G1Click();
+            Trigger(w, QStringLiteral("G1"));
             QVERIFY(answer.Shown());
         }
         QCOMPARE(towns, QStringList({"France : Paris", "Egypt : Cairo"}));
@@ -211,10 +234,10 @@ class GraphWindowTest : public QObject {
         // the list is not preselected and Generate waits for one.
         w.State().TownList.push_back(TownData{"France", "Besan\xE7on", 6.02, 47.24, 1, 0, 1});
         w.State().NumberOfTowns = 3;
-        w.DatePicker->setDate(QDate(1930, 5, 1));
+        DatePicker(w).setDate(QDate(1930, 5, 1));
         {
             ModalAnswer answer(&dlg, look);
-            w.G1Click();
+            Trigger(w, QStringLiteral("G1"));
             QVERIFY(answer.Shown());
         }
         QCOMPARE(towns, QStringList({"France : Paris", "Egypt : Cairo",
@@ -231,15 +254,13 @@ class GraphWindowTest : public QObject {
     void theCommandMakesAWindowForTheChosenTownAndLeavesTheStateAsItWas() {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 0);
-        ApplicationWindows windows(fx.Options());
-        TFormMain& w = windows.Main();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ApplicationWindows windows(fx.Services());
+        TFormMain& w = Shown(windows.Main());
         const QStringList fields = FieldTexts(w);
-        const QString caption = w.LabelVille->text();
+        const QString caption = Caption(w);
         QCOMPARE(fields, ParisDecember21());
-        w.CBVerbose->setChecked(true);
-        const QString report = w.Memo->toPlainText();
+        Verbose(w).setChecked(true);
+        const QString report = Memo(w).toPlainText();
         const Location before = LocationOf(w.State());
 
         QVERIFY(MakeGraph(w, 1, 2009));
@@ -249,35 +270,35 @@ class GraphWindowTest : public QObject {
         QVERIFY(g.isVisible());
         QVERIFY(g.isWindow());
         QCOMPARE(g.parentWidget(), &w); // owned by the main window
-        QCOMPARE(g.windowTitle(),
-                 QStringLiteral("Graphique des horaires de pri\u00E8res sur une ann\u00E9e"));
+        // The caption, and the year drawn.
+        QCOMPARE(
+            g.windowTitle(),
+            QStringLiteral("Graphique des horaires de pri\u00E8res sur une ann\u00E9e - 2009"));
         QCOMPARE(g.size(), QSize(528, 314));
         QVERIFY(SameTables(g.Graph(), Expected(Cairo(), 2009)));
-        QCOMPARE(g.LabelJour->text(), QStringLiteral("Jour"));
+        QCOMPARE(DayLabel(g).text(), QStringLiteral("Jour"));
         QCOMPARE(FieldTexts(w), fields);
-        for (const QLineEdit* field : g.TimeFields()) {
-            QVERIFY(field->text().isEmpty());
-        }
+        QCOMPARE(GraphTimes(g), QStringList(6, QString()));
         QVERIFY(g.Cursor() == DayCursor{});
         QCOMPARE(g.focusWidget(), &g); // the keys move the cursor at once
 
         // The main window's town, location, switch, report and display.
         QVERIFY(LocationOf(w.State()) == before);
         QCOMPARE(w.State().Verbose, 1);
-        QCOMPARE(w.Memo->toPlainText(), report);
+        QCOMPARE(Memo(w).toPlainText(), report);
         QCOMPARE(FieldTexts(w), fields);
-        QCOMPARE(w.LabelVille->text(), caption);
-        w.CBVerbose->setChecked(false);
-        w.Oneday1Click(); // computes for Paris again, not for the graph's town
+        QCOMPARE(Caption(w), caption);
+        Verbose(w).setChecked(false);
+        Trigger(w, QStringLiteral("Oneday1")); // computes for Paris again, not for the graph's town
         QCOMPARE(FieldTexts(w), ParisDecember21());
-        QCOMPARE(w.LabelVille->text(), kParisCaption);
+        QCOMPARE(Caption(w), kParisCaption);
         QVERIFY(fx.messages.empty());
     }
 
     void theGrabShowsEveryDotWhereTheTablesSay() {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 0);
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
         QVERIFY(MakeGraph(w, 0, 2008));
         TFormGraph& g = *w.GraphWindows().at(0);
@@ -316,7 +337,7 @@ class GraphWindowTest : public QObject {
     void theScrollBarMovesTheCursorAndFillsTheDay() {
         Fixture fx;
         fx.WriteConfig();
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
         QVERIFY(MakeGraph(w, 0, 2008));
         QVERIFY(MakeGraph(w, 0, 2009));
@@ -324,11 +345,11 @@ class GraphWindowTest : public QObject {
         QCOMPARE(graphs.size(), std::size_t{2});
         TFormGraph& leap = *graphs[0];
         TFormGraph& common = *graphs[1];
-        QCOMPARE(leap.ScrollBarJour->minimum(), 0);
-        QCOMPARE(leap.ScrollBarJour->maximum(), 366);
-        QCOMPARE(leap.ScrollBarJour->pageStep(), 7);
-        QCOMPARE(leap.ScrollBarJour->singleStep(), 1);
-        QCOMPARE(leap.ScrollBarJour->value(), 0);
+        QCOMPARE(DayBar(leap).minimum(), 0);
+        QCOMPARE(DayBar(leap).maximum(), 366);
+        QCOMPARE(DayBar(leap).pageStep(), 7);
+        QCOMPARE(DayBar(leap).singleStep(), 1);
+        QCOMPARE(DayBar(leap).value(), 0);
 
         const auto timesOf = [](const TFormGraph& g, int month, int day) {
             QStringList out;
@@ -354,16 +375,12 @@ class GraphWindowTest : public QObject {
         const QRgb lime = Rgb(graph::kLime);
         for (const Case& c : cases) {
             const int oldX = graph::DayX(c.g->Cursor().month, c.g->Cursor().day);
-            c.g->ScrollBarJour->setValue(c.position);
+            DayBar(*c.g).setValue(c.position);
             const QString at = c.label;
-            QCOMPARE(c.g->LabelJour->text(), c.label);
+            QCOMPARE(DayLabel(*c.g).text(), c.label);
             QCOMPARE(c.g->Cursor().month, c.month - 1);
             QCOMPARE(c.g->Cursor().day, c.day - 1);
-            QStringList fields;
-            for (const QLineEdit* f : c.g->TimeFields()) {
-                fields << f->text();
-            }
-            QCOMPARE(fields, timesOf(*c.g, c.month, c.day));
+            QCOMPARE(GraphTimes(*c.g), timesOf(*c.g, c.month, c.day));
             // The cursor is drawn where the day is, and no longer where it was.
             const QImage image = Grab(*c.g);
             const int x = graph::DayX(c.month - 1, c.day - 1);
@@ -373,30 +390,26 @@ class GraphWindowTest : public QObject {
             }
         }
         // 21 December 2008 in Paris, as the main window gives it.
-        QStringList fields;
-        for (const QLineEdit* f : leap.TimeFields()) {
-            fields << f->text();
-        }
-        QCOMPARE(fields, ParisDecember21());
+        QCOMPARE(GraphTimes(leap), ParisDecember21());
         // From the keyboard: a day, a week, the ends of the scroll range.
-        leap.ScrollBarJour->setValue(0);
+        DayBar(leap).setValue(0);
         QTest::keyClick(&leap, Qt::Key_Right);
-        QCOMPARE(leap.LabelJour->text(), QStringLiteral("2/1/2008"));
+        QCOMPARE(DayLabel(leap).text(), QStringLiteral("2/1/2008"));
         QTest::keyClick(&leap, Qt::Key_PageDown);
-        QCOMPARE(leap.LabelJour->text(), QStringLiteral("9/1/2008"));
+        QCOMPARE(DayLabel(leap).text(), QStringLiteral("9/1/2008"));
         QTest::keyClick(&leap, Qt::Key_Left);
-        QCOMPARE(leap.LabelJour->text(), QStringLiteral("8/1/2008"));
+        QCOMPARE(DayLabel(leap).text(), QStringLiteral("8/1/2008"));
         QTest::keyClick(&leap, Qt::Key_End);
-        QCOMPARE(leap.LabelJour->text(), QStringLiteral("31/12/2008"));
+        QCOMPARE(DayLabel(leap).text(), QStringLiteral("31/12/2008"));
         QTest::keyClick(&leap, Qt::Key_Home);
-        QCOMPARE(leap.LabelJour->text(), QStringLiteral("1/1/2008"));
+        QCOMPARE(DayLabel(leap).text(), QStringLiteral("1/1/2008"));
     }
 
     // Each window repaints from its own tables, whatever came after it.
     void twoGraphsForTwoTownsKeepTheirOwnData() {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 0);
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
         const Location before = LocationOf(w.State());
         QVERIFY(MakeGraph(w, 0, 2008));
@@ -408,8 +421,8 @@ class GraphWindowTest : public QObject {
         TFormGraph& cairo = *graphs[1];
         QVERIFY(SameTables(paris.Graph(), Expected(Paris(), 2008)));
         QVERIFY(SameTables(cairo.Graph(), Expected(Cairo(), 2009)));
-        paris.ScrollBarJour->setValue(100);
-        cairo.ScrollBarJour->setValue(200);
+        DayBar(paris).setValue(100);
+        DayBar(cairo).setValue(200);
 
         // Uncovered again after the other was made: each still its own.
         paris.hide();
@@ -432,9 +445,9 @@ class GraphWindowTest : public QObject {
         paris.close();
         QTRY_COMPARE(w.GraphWindows().size(), std::size_t{1});
         QCOMPARE(w.GraphWindows()[0], &cairo);
-        cairo.ScrollBarJour->setValue(0);
-        cairo.ScrollBarJour->setValue(356);
-        QCOMPARE(cairo.LabelJour->text(), QStringLiteral("21/12/2009"));
+        DayBar(cairo).setValue(0);
+        DayBar(cairo).setValue(356);
+        QCOMPARE(DayLabel(cairo).text(), QStringLiteral("21/12/2009"));
         QVERIFY(FirstWrongDot(Grab(cairo), cairo.Graph(), cairo.Cursor()).isEmpty());
     }
 
@@ -451,16 +464,32 @@ class GraphWindowTest : public QObject {
         QVERIFY(title.contains(QChar(0x2026))); // shortened, and visibly so
     }
 
-    void withoutATownInUseNoGraphIsMade() {
+    // The graph applies the town chosen in its dialog: with a town list but
+    // no town in use (a selection outside the list), it is still made, and
+    // the state is left without a town as it was. Without any town there is
+    // nothing to choose, and the user is told so.
+    void theGraphNeedsATownInTheListNotATownInUse() {
         Fixture fx;
         fx.WriteConfig({Paris(), Cairo()}, 5);
-        ApplicationWindows windows(fx.Options());
+        ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
+        QVERIFY(!w.State().HasTown());
         fx.messages.clear();
-        QVERIFY(!MakeGraph(w, 0, 2008));
-        QVERIFY(w.GraphWindows().empty());
-        QCOMPARE(fx.messages.size(), std::size_t{1});
-        QVERIFY(fx.messages[0].text.startsWith(QStringLiteral("No town in use")));
+        QVERIFY(MakeGraph(w, 1, 2009));
+        QCOMPARE(w.GraphWindows().size(), std::size_t{1});
+        QVERIFY(SameTables(w.GraphWindows()[0]->Graph(), Expected(Cairo(), 2009)));
+        QVERIFY(fx.messages.empty());
+        QVERIFY(!w.State().HasTown());
+        QCOMPARE(w.State().TownSelected, 5);
+        QCOMPARE(Caption(w), NoTown());
+
+        Fixture empty;
+        ApplicationWindows none(empty.Services());
+        empty.messages.clear();
+        QVERIFY(!MakeGraph(none.Main(), 0, 2008));
+        QVERIFY(none.Main().GraphWindows().empty());
+        QCOMPARE(empty.messages.size(), std::size_t{1});
+        QVERIFY(empty.messages[0].text.startsWith(QStringLiteral("No town to draw")));
     }
 };
 

@@ -1,10 +1,10 @@
-// Duskwheel.ini: Read_ini at start-up, Write_ini at the end, every
-// key, default and order, a plain INI file that other readers read back.
+// Duskwheel.ini and the windows: Read_ini at start-up sets the display and
+// its options from every key, Write_ini at the end writes them back, as a
+// plain INI file that other readers read back.
 
 #include "display.h"
 #include "main_window.h"
 #include "options.h"
-#include "towns.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -17,6 +17,25 @@ using namespace duskwheel;
 using namespace duskwheel::ui;
 using namespace duskwheel::ui::test;
 
+namespace {
+
+// The options window's controls.
+struct Controls {
+    explicit Controls(const TFormMain& w)
+        : display(Find<QCheckBox>(w.Options(), "CBDisplay")),
+          alpha(Find<QCheckBox>(w.Options(), "CBAlpha")),
+          alphaValue(Find<QScrollBar>(w.Options(), "SBAlpha")),
+          fixed(Find<QCheckBox>(w.Options(), "CBFixed")),
+          onTop(Find<QCheckBox>(w.Options(), "CBAlwaysOnTop")) {}
+    QCheckBox& display;
+    QCheckBox& alpha;
+    QScrollBar& alphaValue;
+    QCheckBox& fixed;
+    QCheckBox& onTop;
+};
+
+} // namespace
+
 class IniSettingsTest : public QObject {
     Q_OBJECT
 
@@ -24,24 +43,25 @@ class IniSettingsTest : public QObject {
     void withoutAFileEveryValueTakesItsDefault() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         QVERIFY(fx.messages.empty());
-        QCOMPARE(w->Towns()->ComPortName, QStringLiteral("COM46"));
-        QCOMPARE(w->Towns()->ComBaudRateIndex, 10); // 38400 bit/s
-        TFormDisplay& d = *w->Display();
-        TFormOptions& o = *w->Options();
-        QVERIFY(!o.CBDisplay->isChecked());
+        QVERIFY(w.IniValues().comPort == "COM46");
+        QCOMPARE(w.IniValues().baudRateIndex, 10); // 38400 bit/s
+        TFormDisplay& d = w.Display();
+        Controls o(w);
+        QVERIFY(!o.display.isChecked());
         QVERIFY(!d.isVisible());
-        QVERIFY(!o.CBAlpha->isChecked());
+        QVERIFY(!o.alpha.isChecked());
         QVERIFY(!d.AlphaBlend());
         QCOMPARE(d.windowOpacity(), 1.0); // opaque
-        QCOMPARE(o.SBAlpha->value(), 200);
+        QCOMPARE(o.alphaValue.value(), 200);
         QCOMPARE(d.pos(), QPoint(500, 200));
-        QVERIFY(!o.CBFixed->isChecked()); // movable
+        QVERIFY(!o.fixed.isChecked()); // movable
         d.Panel3MouseDown(Qt::LeftButton, QPoint(1, 1));
         QVERIFY(d.IsDragging());
         d.Panel3MouseUp(Qt::LeftButton);
-        QVERIFY(!o.CBAlwaysOnTop->isChecked());
+        QVERIFY(!o.onTop.isChecked());
         // A saved false changes nothing: the display keeps its creation state.
         QVERIFY(d.IsTopmost());
         // Reading wrote nothing.
@@ -62,22 +82,23 @@ class IniSettingsTest : public QObject {
                                       "Window position Left=210\r\n"
                                       "Fixed=1\r\n"
                                       "Always On Top=1\r\n");
-        auto w = fx.MakeMain();
-        TFormDisplay& d = *w->Display();
-        TFormOptions& o = *w->Options();
-        QCOMPARE(w->Towns()->ComPortName, QStringLiteral("COM3"));
-        QCOMPARE(w->Towns()->ComBaudRateIndex, 13);
-        QVERIFY(o.CBDisplay->isChecked());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        TFormDisplay& d = w.Display();
+        Controls o(w);
+        QVERIFY(w.IniValues().comPort == "COM3");
+        QCOMPARE(w.IniValues().baudRateIndex, 13);
+        QVERIFY(o.display.isChecked());
         QVERIFY(d.isVisible());
-        QVERIFY(o.CBAlpha->isChecked());
+        QVERIFY(o.alpha.isChecked());
         QVERIFY(d.AlphaBlend());
-        QCOMPARE(o.SBAlpha->value(), 120);
+        QCOMPARE(o.alphaValue.value(), 120);
         QVERIFY(qAbs(d.windowOpacity() - 120 / 255.0) < 0.01);
         QCOMPARE(d.pos(), QPoint(210, 150));
-        QVERIFY(o.CBFixed->isChecked());
+        QVERIFY(o.fixed.isChecked());
         d.Panel3MouseDown(Qt::LeftButton, QPoint(1, 1));
         QVERIFY(!d.IsDragging()); // pinned
-        QVERIFY(o.CBAlwaysOnTop->isChecked());
+        QVERIFY(o.onTop.isChecked());
         QVERIFY(d.IsTopmost());
     }
 
@@ -85,10 +106,11 @@ class IniSettingsTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[Display]\nDisplay On=0\nAlpha Blend=0\n");
-        auto w = fx.MakeMain();
-        QVERIFY(!w->Display()->isVisible());
-        QVERIFY(!w->Display()->AlphaBlend());
-        QCOMPARE(w->Display()->windowOpacity(), 1.0);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(!w.Display().isVisible());
+        QVERIFY(!w.Display().AlphaBlend());
+        QCOMPARE(w.Display().windowOpacity(), 1.0);
     }
 
     void valuesThatDoNotParseGiveTheirDefaults() {
@@ -104,15 +126,16 @@ class IniSettingsTest : public QObject {
                                       "Window position Left=1e3\n"
                                       "Fixed=true\n"
                                       "Always On Top=-\n");
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Towns()->ComPortName, QStringLiteral("COM46"));
-        QCOMPARE(w->Towns()->ComBaudRateIndex, 10);
-        QVERIFY(!w->Options()->CBDisplay->isChecked());
-        QVERIFY(!w->Options()->CBAlpha->isChecked());
-        QCOMPARE(w->Options()->SBAlpha->value(), 200);
-        QCOMPARE(w->Display()->pos(), QPoint(500, 200));
-        QVERIFY(!w->Options()->CBFixed->isChecked());
-        QVERIFY(!w->Options()->CBAlwaysOnTop->isChecked());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(w.IniValues().comPort == "COM46");
+        QCOMPARE(w.IniValues().baudRateIndex, 10);
+        QVERIFY(!Controls(w).display.isChecked());
+        QVERIFY(!Controls(w).alpha.isChecked());
+        QCOMPARE(Controls(w).alphaValue.value(), 200);
+        QCOMPARE(w.Display().pos(), QPoint(500, 200));
+        QVERIFY(!Controls(w).fixed.isChecked());
+        QVERIFY(!Controls(w).onTop.isChecked());
         QVERIFY(fx.messages.empty()); // nothing is reported
     }
 
@@ -121,23 +144,26 @@ class IniSettingsTest : public QObject {
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[Display]\nAlpha Blend=1\nAlpha Blend Value=300\n");
         {
-            auto w = fx.MakeMain();
-            QCOMPARE(w->Options()->SBAlpha->value(), 255);
-            QCOMPARE(w->Display()->AlphaBlendValue(), 255);
+            auto program = fx.MakeProgram();
+            TFormMain& w = program->Main();
+            QCOMPARE(Controls(w).alphaValue.value(), 255);
+            QCOMPARE(w.Display().AlphaBlendValue(), 255);
         }
         fx.WriteFile("Duskwheel.ini", "[Display]\nAlpha Blend=1\nAlpha Blend Value=-4\n");
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Options()->SBAlpha->value(), 0);
-        QCOMPARE(w->Display()->AlphaBlendValue(), 0);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QCOMPARE(Controls(w).alphaValue.value(), 0);
+        QCOMPARE(w.Display().AlphaBlendValue(), 0);
     }
 
     void aSpeedIndexOutsideTheTableReadsAsTheDefault() {
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[COM GPS]\nPort COM=/dev/ttyUSB0\nBaud Rate=16\n");
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Towns()->ComPortName, QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(w->Towns()->ComBaudRateIndex, 10);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(w.IniValues().comPort == "/dev/ttyUSB0");
+        QCOMPARE(w.IniValues().baudRateIndex, 10);
     }
 
     void aPlaceOnNoScreenFallsBackToTheDefaultPlace() {
@@ -145,20 +171,22 @@ class IniSettingsTest : public QObject {
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[Display]\nWindow position Top=-5000\n"
                                       "Window position Left=90000\n");
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Display()->pos(), QPoint(500, 200));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QCOMPARE(w.Display().pos(), QPoint(500, 200));
     }
 
     void writeUsesEveryKeyInOrderAsAPlainIniFile() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->Options()->CBDisplay->setChecked(true);
-        w->Options()->CBAlpha->setChecked(true);
-        w->Options()->SBAlpha->setValue(175);
-        w->Display()->move(321, 123);
-        w->Options()->CBFixed->setChecked(true);
-        QVERIFY(w->Write_ini());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        Controls(w).display.setChecked(true);
+        Controls(w).alpha.setChecked(true);
+        Controls(w).alphaValue.setValue(175);
+        w.Display().move(321, 123);
+        Controls(w).fixed.setChecked(true);
+        QVERIFY(w.Write_ini());
         QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[COM GPS]\r\n"
                                                           "Port COM=COM46\r\n"
                                                           "Baud Rate=10\r\n"
@@ -185,36 +213,39 @@ class IniSettingsTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         {
-            auto w = fx.MakeMain();
-            w->Towns()->ComPortName = QStringLiteral("COM7");
-            w->Towns()->ComBaudRateIndex = 7;
-            w->Options()->CBDisplay->setChecked(true);
-            w->Options()->CBAlwaysOnTop->setChecked(true);
-            w->Options()->SBAlpha->setValue(90);
+            auto program = fx.MakeProgram();
+            TFormMain& w = program->Main();
+            w.IniValues().comPort = "COM7";
+            w.IniValues().baudRateIndex = 7;
+            Controls(w).display.setChecked(true);
+            Controls(w).onTop.setChecked(true);
+            Controls(w).alphaValue.setValue(90);
             // Dragged during the run.
-            w->Display()->Panel3MouseDown(Qt::LeftButton, QPoint(5, 5));
-            w->Display()->Panel3MouseMove(QPoint(-95, 105));
-            w->Display()->Panel3MouseUp(Qt::LeftButton);
-            QCOMPARE(w->Display()->pos(), QPoint(400, 300));
-            w->close(); // the end of the program writes the file
+            w.Display().Panel3MouseDown(Qt::LeftButton, QPoint(5, 5));
+            w.Display().Panel3MouseMove(QPoint(-95, 105));
+            w.Display().Panel3MouseUp(Qt::LeftButton);
+            QCOMPARE(w.Display().pos(), QPoint(400, 300));
+            w.close(); // the end of the program writes the file
         }
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Towns()->ComPortName, QStringLiteral("COM7"));
-        QCOMPARE(w->Towns()->ComBaudRateIndex, 7);
-        QVERIFY(w->Options()->CBDisplay->isChecked());
-        QVERIFY(w->Display()->isVisible());
-        QVERIFY(w->Options()->CBAlwaysOnTop->isChecked());
-        QCOMPARE(w->Options()->SBAlpha->value(), 90);
-        QVERIFY(!w->Options()->CBAlpha->isChecked());
-        QCOMPARE(w->Display()->pos(), QPoint(400, 300)); // reopened at its new place
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(w.IniValues().comPort == "COM7");
+        QCOMPARE(w.IniValues().baudRateIndex, 7);
+        QVERIFY(Controls(w).display.isChecked());
+        QVERIFY(w.Display().isVisible());
+        QVERIFY(Controls(w).onTop.isChecked());
+        QCOMPARE(Controls(w).alphaValue.value(), 90);
+        QVERIFY(!Controls(w).alpha.isChecked());
+        QCOMPARE(w.Display().pos(), QPoint(400, 300)); // reopened at its new place
     }
 
     void thePortIsWrittenBackUnchanged() {
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[COM GPS]\nPort COM=COM12\nBaud Rate=4\n");
-        auto w = fx.MakeMain();
-        QVERIFY(w->Write_ini());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(w.Write_ini());
         const QByteArray bytes = fx.ReadFile("Duskwheel.ini");
         QVERIFY(bytes.startsWith("[COM GPS]\nPort COM=COM12\nBaud Rate=4\n"));
     }
@@ -228,8 +259,9 @@ class IniSettingsTest : public QObject {
                                       "\r\n"
                                       "[Colours]\r\n"
                                       "Background=navy\r\n");
-        auto w = fx.MakeMain();
-        QVERIFY(w->Write_ini());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(w.Write_ini());
         const QByteArray bytes = fx.ReadFile("Duskwheel.ini");
         QVERIFY(bytes.startsWith("; my notes\r\n[Display]\r\nFixed=1\r\nDisplay On=0\r\n"));
         QVERIFY(bytes.contains("[Colours]\r\nBackground=navy\r\n"));
@@ -240,19 +272,20 @@ class IniSettingsTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[Display]\r\nFixed=1\r\n");
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         // The temporary file cannot be made: a folder stands in its place.
         QVERIFY(QDir(fx.Dir()).mkdir("Duskwheel.ini.tmp"));
-        w->Options()->CBFixed->setChecked(false);
-        QVERIFY(!w->Write_ini());
+        Controls(w).fixed.setChecked(false);
+        QVERIFY(!w.Write_ini());
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
         QVERIFY(fx.messages[0].text.contains(fx.File("Duskwheel.ini")));
         QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[Display]\r\nFixed=1\r\n"));
         // Closing still ends the program, after telling the user.
-        w->close();
+        w.close();
         QCOMPARE(fx.messages.size(), std::size_t{2});
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w.isVisible());
     }
 };
 

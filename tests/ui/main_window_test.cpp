@@ -7,22 +7,28 @@
 #include "main_window.h"
 #include "options.h"
 #include "ui_test_support.h"
-#include "windows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace duskwheel;
 using namespace duskwheel::ui;
@@ -31,15 +37,41 @@ using namespace duskwheel::ui::test;
 namespace {
 
 QStringList DisplayTimes(const TFormMain& w) {
-    QStringList out;
-    for (const QLabel* label : w.Display()->TimeLabels()) {
-        out << label->text();
-    }
-    return out;
+    return TextsOf<QLabel>(w.Display(), QStringLiteral("Label"));
+}
+
+QString DisplayText(const TFormMain& w, const char* label) {
+    return Find<QLabel>(w.Display(), QString::fromLatin1(label)).text();
 }
 
 QStringList MemoLines(const TFormMain& w) {
-    return w.Memo->toPlainText().split(QLatin1Char('\n'));
+    return Memo(w).toPlainText().split(QLatin1Char('\n'));
+}
+
+QTimeEdit& TimePicker(const TFormMain& w) {
+    return Find<QTimeEdit>(w, QStringLiteral("TimePicker"));
+}
+
+QWidget& Panel(const TFormMain& w, const char* name) {
+    return Find<QWidget>(w, QString::fromLatin1(name));
+}
+
+// The window fits its content: the last panel shown (the report, or the
+// times panel without it) ends where the status bar begins, with no band
+// between them, and without the report the window cannot be stretched.
+QString FitsContent(TFormMain& w) {
+    QWidget& last = Memo(w).isVisible() ? static_cast<QWidget&>(Memo(w)) : Panel(w, "PanelTimes");
+    const int bottom = last.mapTo(&w, QPoint(0, last.height())).y();
+    const int statusTop = w.statusBar()->geometry().top();
+    if (bottom != statusTop) {
+        return QStringLiteral("content ends at %1, the status bar begins at %2")
+            .arg(bottom)
+            .arg(statusTop);
+    }
+    if (!Memo(w).isVisible() && w.maximumHeight() != w.height()) {
+        return QStringLiteral("a compact window that can grow to %1").arg(w.maximumHeight());
+    }
+    return {};
 }
 
 const QString kParisHint = QStringLiteral("Paris\nDimanche\n21/12/2008\n__________\n"
@@ -55,49 +87,55 @@ class MainWindowTest : public QObject {
     void startUpWithAValidDataCfg() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
 
         QVERIFY(fx.messages.empty());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Duskwheel calculation"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Duskwheel calculation"));
         // Today (the clock's date) in the pickers, the state and the fields.
-        QCOMPARE(w->DatePicker->date(), QDate(2008, 12, 21));
-        QCOMPARE(w->TimePicker->time(), QTime(10, 11, 12));
-        QCOMPARE(int(w->State().Year), 2008);
-        QCOMPARE(int(w->State().Month), 12);
-        QCOMPARE(int(w->State().Day), 21);
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
-        QCOMPARE(w->LabelVille->text(), kParisCaption);
+        QCOMPARE(DatePicker(w).date(), QDate(2008, 12, 21));
+        QCOMPARE(TimePicker(w).time(), QTime(10, 11, 12));
+        QCOMPARE(int(w.State().Year), 2008);
+        QCOMPARE(int(w.State().Month), 12);
+        QCOMPARE(int(w.State().Day), 21);
+        QCOMPARE(FieldTexts(w), ParisDecember21());
+        QCOMPARE(Caption(w), kParisCaption);
         // Verbose off: the small window, no report.
-        QVERIFY(!w->CBVerbose->isChecked());
-        QCOMPARE(w->State().Verbose, 0);
-        QVERIFY(w->Memo->isHidden());
-        QCOMPARE(w->height(), TFormMain::kPlainHeight);
+        QVERIFY(!Verbose(w).isChecked());
+        QCOMPARE(w.State().Verbose, 0);
+        QVERIFY(Memo(w).isHidden());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(FitsContent(w), QString());
         // Until the first tick: the tray hint is the name, the refresh date 0.
-        QCOMPARE(w->TrayHint(), QStringLiteral("Duskwheel"));
-        QCOMPARE(w->State().LastRefreshDate, 0.0);
+        QCOMPARE(w.TrayHint(), QStringLiteral("Duskwheel"));
+        QCOMPARE(w.State().LastRefreshDate, 0.0);
         // The name tables, the ini path, the transcript beside data.cfg.
-        QVERIFY(w->State().DayName(4) == "Vendredi");
-        QVERIFY(w->State().DayName(6) == "Dimanche");
-        QVERIFY(w->State().HijriMonthName(8) == "RamaDHaan");
-        QCOMPARE(w->IniPath(), fx.File("Duskwheel.ini"));
+        QVERIFY(w.State().DayName(4) == "Vendredi");
+        QVERIFY(w.State().DayName(6) == "Dimanche");
+        QVERIFY(w.State().HijriMonthName(8) == "RamaDHaan");
+        QCOMPARE(w.IniPath(), fx.File("Duskwheel.ini"));
         QVERIFY(QFile::exists(fx.File("read_echo.cfg")));
-        QVERIFY(w->HasDisplayableTown());
+        QVERIFY(w.State().HasTown());
     }
 
     void startUpWithVerboseStoredInDataCfg() {
         Fixture fx;
         fx.WriteConfig({Paris()}, 0, 1);
-        auto w = fx.MakeMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
 
-        QVERIFY(w->CBVerbose->isChecked());
-        QCOMPARE(w->State().Verbose, 1);
-        QTRY_COMPARE(w->height(), TFormMain::kVerboseHeight);
-        QTRY_COMPARE(w->Memo->height(), TFormMain::kVerboseReportHeight);
+        QVERIFY(Verbose(w).isChecked());
+        QCOMPARE(w.State().Verbose, 1);
+        QTRY_COMPARE(Memo(w).height(), TFormMain::kVerboseReportHeight);
+        QCOMPARE(FitsContent(w), QString());
+        // The newest lines in view.
+        QScrollBar* bar = Memo(w).verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
         // The echo of data.cfg, then the start-up computation's report, its
         // Latin-1 text shown as the letters it means.
-        const QString report = w->Memo->toPlainText();
+        const QString report = Memo(w).toPlainText();
         QVERIFY(report.startsWith(QStringLiteral("Lieu actuel : \nLieu : France, Paris\n")));
         QVERIFY(report.contains(QStringLiteral("Passage au m\u00E9ridien (Zuhr)=")));
         QVERIFY(report.contains(QStringLiteral(" 48\u00B051'00\"")));
@@ -107,195 +145,264 @@ class MainWindowTest : public QObject {
 
     void startUpWithoutDataCfg() {
         Fixture fx;
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
 
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text,
                  QStringLiteral("File open error ") + QDir(fx.Dir()).filePath("data.cfg"));
         QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
-        QVERIFY(!w->HasDisplayableTown());
+        QVERIFY(!w.State().HasTown());
         // No times presented as a town's: empty fields, a caption that says so.
-        QCOMPARE(FieldTexts(*w), QStringList(6, QString()));
-        QCOMPARE(w->LabelVille->text(), TFormMain::NoTownText());
-        w->Timer1Timer();
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("10:11:12"));
-        QCOMPARE(w->Display()->LabelVille->text(), TFormMain::NoTownText());
-        QCOMPARE(DisplayTimes(*w), QStringList(6, QString()));
-        QCOMPARE(w->TrayHint(), QStringLiteral("Duskwheel\n") + TFormMain::NoTownText());
+        QCOMPARE(FieldTexts(w), QStringList(6, QString()));
+        QCOMPARE(Caption(w), NoTown());
+        w.Timer1Timer();
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("10:11:12"));
+        QCOMPARE(DisplayText(w, "LabelVille"), NoTown());
+        QCOMPARE(DisplayTimes(w), QStringList(6, QString()));
+        QCOMPARE(w.TrayHint(), QStringLiteral("Duskwheel\n") + NoTown());
         // Commands go on working without a town.
-        w->DatePicker->setDate(QDate(2009, 1, 1));
-        w->Oneday1Click();
-        w->Resetdatetonow1Click();
-        QCOMPARE(FieldTexts(*w), QStringList(6, QString()));
-        QCOMPARE(int(w->State().Day), 21);
+        DatePicker(w).setDate(QDate(2009, 1, 1));
+        Trigger(w, "Oneday1");
+        Trigger(w, "Resetdatetonow1");
+        QCOMPARE(FieldTexts(w), QStringList(6, QString()));
+        QCOMPARE(int(w.State().Day), 21);
     }
 
     void startUpWithTheSelectionOutOfRange() {
         Fixture fx;
         fx.WriteConfig({Paris()}, 3);
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text, QStringLiteral("Selected town out of range"));
-        QVERIFY(!w->HasDisplayableTown());
-        QCOMPARE(FieldTexts(*w), QStringList(6, QString()));
-        QCOMPARE(w->LabelVille->text(), TFormMain::NoTownText());
+        QVERIFY(!w.State().HasTown());
+        QCOMPARE(FieldTexts(w), QStringList(6, QString()));
+        QCOMPARE(Caption(w), NoTown());
     }
 
     void pickingADateRecomputesTheFieldsAndTheCaption() {
         Fixture fx;
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2009, 3, 10), QTime(8, 0, 0));
-        auto w = fx.MakeMain();
-        w->Timer1Timer(); // the display shows today
-        const QStringList today = DisplayTimes(*w);
-        QVERIFY(FieldTexts(*w) != ParisDecember21());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.Timer1Timer(); // the display shows today
+        const QStringList today = DisplayTimes(w);
+        QVERIFY(FieldTexts(w) != ParisDecember21());
 
-        w->DatePicker->setDate(QDate(2008, 12, 21));
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
-        QCOMPARE(w->LabelVille->text(), kParisCaption);
-        QCOMPARE(int(w->State().Day), 21);
-        QCOMPARE(int(w->State().Month), 12);
-        QCOMPARE(int(w->State().Year), 2008);
+        DatePicker(w).setDate(QDate(2008, 12, 21));
+        QCOMPARE(FieldTexts(w), ParisDecember21());
+        QCOMPARE(Caption(w), kParisCaption);
+        QCOMPARE(int(w.State().Day), 21);
+        QCOMPARE(int(w.State().Month), 12);
+        QCOMPARE(int(w.State().Year), 2008);
         // The detached display keeps today's.
-        QCOMPARE(DisplayTimes(*w), today);
-        QVERIFY(w->Display()->LabelVille->text().endsWith(QStringLiteral("10/3/2009")));
+        QCOMPARE(DisplayTimes(w), today);
+        QVERIFY(DisplayText(w, "LabelVille").endsWith(QStringLiteral("10/3/2009")));
     }
 
     void theDatePickerKeepsToTheSolarModelsRange() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        QCOMPARE(w->DatePicker->minimumDate(), QDate(1900, 3, 1));
-        QCOMPARE(w->DatePicker->maximumDate(), QDate(2100, 2, 28));
-        w->DatePicker->setDate(QDate(1850, 1, 1));
-        QCOMPARE(w->DatePicker->date(), QDate(1900, 3, 1));
-        QCOMPARE(int(w->State().Year), 1900);
-        QCOMPARE(w->DatePicker->displayFormat(), QStringLiteral("dd/MM/yyyy"));
-        QCOMPARE(w->TimePicker->displayFormat(), QStringLiteral("HH:mm:ss"));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QCOMPARE(DatePicker(w).minimumDate(), QDate(1900, 3, 1));
+        QCOMPARE(DatePicker(w).maximumDate(), QDate(2100, 2, 28));
+        DatePicker(w).setDate(QDate(1850, 1, 1));
+        QCOMPARE(DatePicker(w).date(), QDate(1900, 3, 1));
+        QCOMPARE(int(w.State().Year), 1900);
+        QCOMPARE(DatePicker(w).displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(TimePicker(w).displayFormat(), QStringLiteral("HH:mm:ss"));
     }
 
     void theTimePickerAloneChangesNothing() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        const QStringList fields = FieldTexts(*w);
-        const QString caption = w->LabelVille->text();
-        const auto finals = w->State().FinalTimes;
-        const double t = w->State().T;
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const QStringList fields = FieldTexts(w);
+        const QString caption = Caption(w);
+        const auto finals = w.State().FinalTimes;
+        const double t = w.State().T;
 
-        w->TimePicker->setTime(QTime(23, 30, 0));
-        QCOMPARE(w->TimePicker->time(), QTime(23, 30, 0));
-        QCOMPARE(FieldTexts(*w), fields);
-        QCOMPARE(w->LabelVille->text(), caption);
-        QVERIFY(w->State().FinalTimes == finals);
-        QCOMPARE(w->State().T, t);
+        TimePicker(w).setTime(QTime(23, 30, 0));
+        QCOMPARE(TimePicker(w).time(), QTime(23, 30, 0));
+        QCOMPARE(FieldTexts(w), fields);
+        QCOMPARE(Caption(w), caption);
+        QVERIFY(w.State().FinalTimes == finals);
+        QCOMPARE(w.State().T, t);
     }
 
+    // The report opens at its designed 420 pixels under the panels and
+    // closes to leave only the top bar and the times panel, whole; in both
+    // modes the window ends where its content does.
     void theVerboseSwitchSetsTheHeightsAndKeepsTheReport() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTRY_COMPARE(w->height(), 173);
-        QVERIFY(!w->Memo->isVisible());
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        QVERIFY(!Memo(w).isVisible());
+        QCOMPARE(FitsContent(w), QString());
+        const int compact = w.height();
 
-        w->CBVerbose->setChecked(true);
-        QCOMPARE(w->State().Verbose, 1);
-        QTRY_COMPARE(w->height(), 580);
-        QTRY_COMPARE(w->Memo->height(), 420);
-        QVERIFY(w->Memo->isVisible());
+        Verbose(w).setChecked(true);
+        QCOMPARE(w.State().Verbose, 1);
+        QTRY_COMPARE(Memo(w).height(), 420);
+        QCOMPARE(w.height(), compact + 420);
+        QVERIFY(Memo(w).isVisible());
+        QCOMPARE(FitsContent(w), QString());
         // The panels stay whole above the report.
-        QVERIFY(w->PanelTimes->height() >= TFormMain::kTimesPanelHeight);
-        QCOMPARE(w->PanelTop->height(), TFormMain::kTopBarHeight);
+        QVERIFY(Panel(w, "PanelTimes").height() >= TFormMain::kTimesPanelHeight);
+        QVERIFY(Panel(w, "PanelTop").height() >= TFormMain::kTopBarHeight);
 
-        w->Oneday1Click();
-        const QString report = w->Memo->toPlainText();
+        Trigger(w, "Oneday1");
+        const QString report = Memo(w).toPlainText();
         QVERIFY(!report.isEmpty());
 
-        w->CBVerbose->setChecked(false);
-        QCOMPARE(w->State().Verbose, 0);
-        QTRY_COMPARE(w->height(), 173);
-        QVERIFY(!w->Memo->isVisible());
-        QCOMPARE(w->Memo->toPlainText(), report);
-        // Only the top bar and the times panel, whole.
-        QVERIFY(w->PanelTimes->geometry().bottom() < w->centralWidget()->height());
+        Verbose(w).setChecked(false);
+        QCOMPARE(w.State().Verbose, 0);
+        QTRY_COMPARE(w.height(), compact);
+        QVERIFY(!Memo(w).isVisible());
+        QCOMPARE(Memo(w).toPlainText(), report);
+        QCOMPARE(FitsContent(w), QString());
 
-        w->CBVerbose->setChecked(true);
-        QTRY_COMPARE(w->height(), 580);
-        QTRY_COMPARE(w->Memo->height(), 420);
-        QCOMPARE(w->Memo->toPlainText(), report);
+        Verbose(w).setChecked(true);
+        QTRY_COMPARE(Memo(w).height(), 420);
+        QCOMPARE(w.height(), compact + 420);
+        QCOMPARE(Memo(w).toPlainText(), report);
+    }
+
+    // Whatever the style and the font draw the bars and the controls with,
+    // the window fits them: no band above the status bar, nothing cut.
+    void theWindowFitsItsContentOnAnyStyle() {
+        const QString styleBefore = QApplication::style()->name();
+        const QFont fontBefore = QApplication::font();
+        for (const QString& styleName : QStyleFactory::keys()) {
+            for (const int points : {8, 10, 16}) {
+                QApplication::setStyle(QStyleFactory::create(styleName));
+                QFont font = fontBefore;
+                font.setPointSize(points);
+                QApplication::setFont(font);
+                Fixture fx;
+                fx.WriteConfig();
+                auto program = fx.MakeProgram();
+                TFormMain& w = Shown(program->Main());
+                const QString where = QStringLiteral("%1, %2 pt").arg(styleName).arg(points);
+                for (const bool verbose : {false, true, false}) {
+                    Verbose(w).setChecked(verbose);
+                    QTest::qWait(20);
+                    QVERIFY2(FitsContent(w).isEmpty(), qPrintable(where + ": " + FitsContent(w)));
+                    for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+                        if (field->objectName().startsWith(QStringLiteral("Edit"))) {
+                            QVERIFY2(field->height() >= field->sizeHint().height(),
+                                     qPrintable(where + ": " + field->objectName()));
+                        }
+                    }
+                }
+                QVERIFY2(Panel(w, "PanelTop").height() >=
+                             Panel(w, "PanelTop").minimumSizeHint().height(),
+                         qPrintable(where));
+            }
+        }
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+        QApplication::setFont(fontBefore);
+    }
+
+    // A report appended scrolls the panel to its newest line, also when the
+    // user had scrolled up to read an earlier one.
+    void theReportShowsItsNewestLines() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        Verbose(w).setChecked(true);
+        QScrollBar* bar = Memo(w).verticalScrollBar();
+        Trigger(w, "Oneday1");
+        QVERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        bar->triggerAction(QAbstractSlider::SliderToMinimum); // the user reads the top
+        QCOMPARE(bar->value(), 0);
+        Trigger(w, "Oneday1");
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        const QTextBlock last = Memo(w).document()->lastBlock();
+        QVERIFY(Memo(w).cursorForPosition(QPoint(4, Memo(w).viewport()->height() - 4)).block() ==
+                last);
     }
 
     void aTickFillsTheDisplayTheCaptionAndTheNineLineTrayHint() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("00:00"));
-        QCOMPARE(w->Display()->LabelVille->text(), QStringLiteral("Ville"));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("00:00"));
+        QCOMPARE(DisplayText(w, "LabelVille"), QStringLiteral("Ville"));
 
-        w->Timer1Timer();
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("10:11:12"));
-        QCOMPARE(w->Display()->LabelVille->text(), kParisCaption);
-        QCOMPARE(DisplayTimes(*w), ParisDecember21());
-        QCOMPARE(w->TrayHint(), kParisHint);
-        QCOMPARE(w->TrayHint().split(QLatin1Char('\n')).size(), 9);
-        QCOMPARE(DateOfSerial(w->State().LastRefreshDate), QDate(2008, 12, 21));
+        w.Timer1Timer();
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("10:11:12"));
+        QCOMPARE(DisplayText(w, "LabelVille"), kParisCaption);
+        QCOMPARE(DisplayTimes(w), ParisDecember21());
+        QCOMPARE(w.TrayHint(), kParisHint);
+        QCOMPARE(w.TrayHint().split(QLatin1Char('\n')).size(), 9);
+        QCOMPARE(DateOfSerial(w.State().LastRefreshDate), QDate(2008, 12, 21));
 
         // The clock only, within the same day.
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(9, 5, 7));
-        w->Timer1Timer();
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("09:05:07"));
+        w.Timer1Timer();
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("09:05:07"));
     }
 
     void crossingMidnightRecomputesForTheNewDayOnly() {
         Fixture fx;
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2008, 12, 20), QTime(23, 59, 58));
-        auto w = fx.MakeMain();
-        w->DatePicker->setDate(QDate(2008, 6, 21)); // the user looks at June
-        const QStringList june = FieldTexts(*w);
-        const QString juneCaption = w->LabelVille->text();
-        w->CBVerbose->setChecked(true); // every recomputation writes its report
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        DatePicker(w).setDate(QDate(2008, 6, 21)); // the user looks at June
+        const QStringList june = FieldTexts(w);
+        const QString juneCaption = Caption(w);
+        Verbose(w).setChecked(true); // every recomputation writes its report
 
-        w->Timer1Timer();
-        QVERIFY(w->TrayHint().startsWith(QStringLiteral("Paris\nSamedi\n20/12/2008\n")));
-        QCOMPARE(int(w->State().Day), 20);
+        w.Timer1Timer();
+        QVERIFY(w.TrayHint().startsWith(QStringLiteral("Paris\nSamedi\n20/12/2008\n")));
+        QCOMPARE(int(w.State().Day), 20);
 
         fx.now = QDateTime(QDate(2008, 12, 20), QTime(23, 59, 59));
-        int lines = w->Memo->document()->blockCount();
-        w->Timer1Timer();
-        QCOMPARE(w->Memo->document()->blockCount(), lines); // same day: no computation
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("23:59:59"));
+        int lines = Memo(w).document()->blockCount();
+        w.Timer1Timer();
+        QCOMPARE(Memo(w).document()->blockCount(), lines); // same day: no computation
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("23:59:59"));
 
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(0, 0, 0));
-        w->Timer1Timer();
-        QVERIFY(w->Memo->document()->blockCount() > lines);
-        QCOMPARE(w->Display()->LabelHeure->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(w->TrayHint(), kParisHint);
-        QCOMPARE(DisplayTimes(*w), ParisDecember21());
-        QCOMPARE(w->Display()->LabelVille->text(), kParisCaption);
-        QCOMPARE(int(w->State().Day), 21);
+        w.Timer1Timer();
+        QVERIFY(Memo(w).document()->blockCount() > lines);
+        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("00:00:00"));
+        QCOMPARE(w.TrayHint(), kParisHint);
+        QCOMPARE(DisplayTimes(w), ParisDecember21());
+        QCOMPARE(DisplayText(w, "LabelVille"), kParisCaption);
+        QCOMPARE(int(w.State().Day), 21);
         // The main window keeps the picked date's times.
-        QCOMPARE(FieldTexts(*w), june);
-        QCOMPARE(w->LabelVille->text(), juneCaption);
+        QCOMPARE(FieldTexts(w), june);
+        QCOMPARE(Caption(w), juneCaption);
 
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(0, 0, 1));
-        lines = w->Memo->document()->blockCount();
-        w->Timer1Timer();
-        QCOMPARE(w->Memo->document()->blockCount(), lines);
-        QCOMPARE(w->TrayHint(), kParisHint);
+        lines = Memo(w).document()->blockCount();
+        w.Timer1Timer();
+        QCOMPARE(Memo(w).document()->blockCount(), lines);
+        QCOMPARE(w.TrayHint(), kParisHint);
     }
 
     void exitWritesDuskwheelIni() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->show();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.show();
         QVERIFY(!QFile::exists(fx.File("Duskwheel.ini")));
-        w->Exit1Click();
-        QVERIFY(!w->isVisible());
-        QVERIFY(w->IsClosing());
+        Trigger(w, "Exit1");
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.IsClosing());
         QVERIFY(fx.ReadFile("Duskwheel.ini").contains("[Display]"));
         QVERIFY(fx.messages.empty());
     }
@@ -303,12 +410,11 @@ class MainWindowTest : public QObject {
     void theCloseBoxWritesDuskwheelIni() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
         // As the window manager's close box does.
-        QVERIFY(w->windowHandle() != nullptr);
-        w->windowHandle()->close();
+        QVERIFY(w.windowHandle() != nullptr);
+        w.windowHandle()->close();
         QTRY_VERIFY(QFile::exists(fx.File("Duskwheel.ini")));
         QVERIFY(fx.ReadFile("Duskwheel.ini").contains("[COM GPS]"));
     }
@@ -316,102 +422,106 @@ class MainWindowTest : public QObject {
     void oneDayWithVerboseAppendsAnEmptyLineThenTheReport() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->CBVerbose->setChecked(true);
-        QVERIFY(w->Memo->toPlainText().isEmpty());
-        w->Oneday1Click();
-        QStringList lines = MemoLines(*w);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        Verbose(w).setChecked(true);
+        QVERIFY(Memo(w).toPlainText().isEmpty());
+        Trigger(w, "Oneday1");
+        QStringList lines = MemoLines(w);
         QCOMPARE(lines.at(0), QString()); // the empty line, even as the first line
         QCOMPARE(lines.at(1), QString(61, QLatin1Char('_')));
         QCOMPARE(lines.at(2), QStringLiteral("Lieu : France, Paris"));
         QCOMPARE(lines.last(), QString(37, QLatin1Char('_')));
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
+        QCOMPARE(FieldTexts(w), ParisDecember21());
 
         const int before = static_cast<int>(lines.size());
-        w->Oneday1Click();
-        lines = MemoLines(*w);
+        Trigger(w, "Oneday1");
+        lines = MemoLines(w);
         QCOMPARE(static_cast<int>(lines.size()), 2 * before);
         QCOMPARE(lines.at(before), QString());
         QCOMPARE(lines.at(before + 1), QString(61, QLatin1Char('_')));
 
         // Without verbose: nothing is appended.
-        w->CBVerbose->setChecked(false);
-        const QString report = w->Memo->toPlainText();
-        w->Oneday1Click();
-        QCOMPARE(w->Memo->toPlainText(), report);
+        Verbose(w).setChecked(false);
+        const QString report = Memo(w).toPlainText();
+        Trigger(w, "Oneday1");
+        QCOMPARE(Memo(w).toPlainText(), report);
     }
 
     void resetDateToNowPicksTodayAgain() {
         Fixture fx;
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2009, 3, 10), QTime(8, 0, 0));
-        auto w = fx.MakeMain();
-        const QStringList today = FieldTexts(*w);
-        w->DatePicker->setDate(QDate(2008, 12, 21));
-        w->TimePicker->setTime(QTime(1, 2, 3));
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const QStringList today = FieldTexts(w);
+        DatePicker(w).setDate(QDate(2008, 12, 21));
+        TimePicker(w).setTime(QTime(1, 2, 3));
+        QCOMPARE(FieldTexts(w), ParisDecember21());
 
         fx.now = QDateTime(QDate(2009, 3, 10), QTime(8, 30, 0));
-        w->Resetdatetonow1Click();
-        QCOMPARE(w->DatePicker->date(), QDate(2009, 3, 10));
-        QCOMPARE(w->TimePicker->time(), QTime(8, 30, 0));
-        QCOMPARE(FieldTexts(*w), today);
-        QVERIFY(w->LabelVille->text().endsWith(QStringLiteral("le Mardi 10/3/2009")));
+        Trigger(w, "Resetdatetonow1");
+        QCOMPARE(DatePicker(w).date(), QDate(2009, 3, 10));
+        QCOMPARE(TimePicker(w).time(), QTime(8, 30, 0));
+        QCOMPARE(FieldTexts(w), today);
+        QVERIFY(Caption(w).endsWith(QStringLiteral("le Mardi 10/3/2009")));
     }
 
     void loadConfigurationReadsAgainAndRecomputes() {
         Fixture fx;
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2009, 3, 10), QTime(8, 0, 0));
-        auto w = fx.MakeMain();
-        w->DatePicker->setDate(QDate(2008, 1, 1));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        DatePicker(w).setDate(QDate(2008, 1, 1));
 
         TownData makkah{"Saudi_Arabia", "Makkah", 39.83, 21.42, 3, 0, 0};
         fx.WriteConfig({Paris(), makkah}, 1, 1);
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(6, 0, 0));
-        w->Loadconfiguration1Click();
+        Trigger(w, "Loadconfiguration1");
         QVERIFY(fx.messages.empty());
-        QVERIFY(w->CBVerbose->isChecked());
-        QCOMPARE(w->State().Verbose, 1);
-        QCOMPARE(w->DatePicker->date(), QDate(2008, 12, 21));
-        QCOMPARE(w->LabelVille->text(),
-                 QStringLiteral("Saudi_Arabia, Makkah  le Dimanche 21/12/2008"));
-        QVERIFY(FieldTexts(*w) != ParisDecember21());
-        QVERIFY(w->Memo->toPlainText().contains(QStringLiteral("Lieu : Saudi_Arabia, Makkah")));
+        QVERIFY(Verbose(w).isChecked());
+        QCOMPARE(w.State().Verbose, 1);
+        QCOMPARE(DatePicker(w).date(), QDate(2008, 12, 21));
+        QCOMPARE(Caption(w), QStringLiteral("Saudi_Arabia, Makkah  le Dimanche 21/12/2008"));
+        QVERIFY(FieldTexts(w) != ParisDecember21());
+        QVERIFY(Memo(w).toPlainText().contains(QStringLiteral("Lieu : Saudi_Arabia, Makkah")));
     }
 
     void aFailedLoadShowsNoTownRatherThanAStaleOne() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->Timer1Timer();
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.Timer1Timer();
+        QCOMPARE(FieldTexts(w), ParisDecember21());
 
         // Two towns announced, one given: the location is still Paris's, the
         // list now names London.
         fx.WriteFile("data.cfg", "1 2 0 0\n2 United_Kingdom London 51.5 -0.12 0 1 0\n");
-        w->Loadconfiguration1Click();
+        Trigger(w, "Loadconfiguration1");
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text, QStringLiteral("Number of towns does not match NTowns"));
-        QVERIFY(!w->HasDisplayableTown());
-        QCOMPARE(FieldTexts(*w), QStringList(6, QString()));
-        QCOMPARE(w->LabelVille->text(), TFormMain::NoTownText());
+        QVERIFY(!w.State().HasTown());
+        QCOMPARE(FieldTexts(w), QStringList(6, QString()));
+        QCOMPARE(Caption(w), NoTown());
 
         // The town comes back with a good file.
         fx.messages.clear();
         fx.WriteConfig();
-        w->Loadconfiguration1Click();
+        Trigger(w, "Loadconfiguration1");
         QVERIFY(fx.messages.empty());
-        QCOMPARE(FieldTexts(*w), ParisDecember21());
+        QCOMPARE(FieldTexts(w), ParisDecember21());
     }
 
     void saveConfigurationWritesDataCfg() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         QFile::remove(fx.File("data.cfg"));
-        w->State().TownList[0].Name = "Paris_Centre";
-        w->Saveconfiguration1Click();
+        w.State().TownList[0].Name = "Paris_Centre";
+        Trigger(w, "Saveconfiguration1");
         QVERIFY(fx.messages.empty());
         QVERIFY(fx.ReadFile("data.cfg").contains("Paris_Centre"));
     }
@@ -428,74 +538,92 @@ class MainWindowTest : public QObject {
                           1};
         fx.WriteConfig({montreal});
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(12, 0, 0));
-        auto w = fx.MakeMain();
-        QCOMPARE(w->LabelVille->text(),
-                 QStringLiteral("Canada, Montr\u00E9al  le Dimanche 21/12/2008"));
-        w->Timer1Timer();
-        QVERIFY(w->TrayHint().startsWith(QStringLiteral("Montr\u00E9al\nDimanche\n")));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QCOMPARE(Caption(w), QStringLiteral("Canada, Montr\u00E9al  le Dimanche 21/12/2008"));
+        w.Timer1Timer();
+        QVERIFY(w.TrayHint().startsWith(QStringLiteral("Montr\u00E9al\nDimanche\n")));
     }
 
     void theMenuIsAsDesigned() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const auto item = [&w](const char* name) -> QAction& {
+            return Find<QAction>(w, QString::fromLatin1(name));
+        };
         QStringList menus;
-        for (QAction* a : w->menuBar()->actions()) {
+        for (QAction* a : w.menuBar()->actions()) {
             menus << a->text();
         }
         QCOMPARE(menus, QStringList({"&File", "&Compute", "&Settings", "&Help"}));
-        QCOMPARE(w->Oneday1->text(), QStringLiteral("One &day"));
-        QCOMPARE(w->Onemounth1->text(), QStringLiteral("One &mounth"));
-        QCOMPARE(w->Resetdatetonow1->text(), QStringLiteral("&Reset date to now"));
-        QCOMPARE(w->Kibladirection1->text(), QStringLiteral("Quibla direction"));
-        QCOMPARE(w->Help2->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(w->Oneyear1->statusTip(), QStringLiteral("Compute salat calender for one year"));
+        QCOMPARE(item("Oneday1").text(), QStringLiteral("One &day"));
+        QCOMPARE(item("Onemounth1").text(), QStringLiteral("One &month"));
+        QCOMPARE(item("Resetdatetonow1").text(), QStringLiteral("&Reset date to now"));
+        QCOMPARE(item("Kibladirection1").text(), QStringLiteral("Qibla direction"));
+        QCOMPARE(item("G1").text(), QStringLiteral("&Generate graphs"));
+        QCOMPARE(item("Help2").shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(item("Oneyear1").statusTip(),
+                 QStringLiteral("Compute salat calendar for one year"));
         // Hidden at start-up and by the form description.
-        for (QAction* hidden : {w->Wallyearcalendar1, w->Wallyearcalendarhtml1, w->Moonposition1,
-                                w->LCD1, w->Hidjraconversion1}) {
-            QVERIFY2(!hidden->isVisible(), qPrintable(hidden->text()));
+        for (const char* hidden : {"Wallyearcalendar1", "Wallyearcalendarhtml1", "Moonposition1",
+                                   "LCD1", "Hidjraconversion1"}) {
+            QVERIFY2(!item(hidden).isVisible(), hidden);
         }
-        // Working now; the rest waits for its Part.
-        for (QAction* on :
-             {w->Saveconfiguration1, w->Loadconfiguration1, w->Exit1, w->Resetdatetonow1,
-              w->Oneday1, w->Onemounth1, w->Oneyear1, w->G1, w->Options1}) {
-            QVERIFY2(on->isEnabled() && on->isVisible(), qPrintable(on->text()));
+        // Working now; the rest waits for its window, and its hint says so.
+        for (const char* on :
+             {"Saveconfiguration1", "Loadconfiguration1", "Exit1", "Resetdatetonow1", "Oneday1",
+              "Onemounth1", "Oneyear1", "G1", "Options1"}) {
+            QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
         }
-        for (QAction* later : {w->ButtonCalc_haz, w->Kibladirection1, w->TownsConfig, w->Settings1,
-                               w->Help2, w->Che1, w->About1}) {
-            QVERIFY2(!later->isEnabled(), qPrintable(later->text()));
+        for (const char* later : {"ButtonCalc_haz", "Kibladirection1", "TownsConfig", "Settings1",
+                                  "Help2", "Che1", "About1"}) {
+            QVERIFY2(!item(later).isEnabled(), later);
+            for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
+                QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),
+                         qPrintable(hint));
+            }
+        }
+        QCOMPARE(item("ButtonCalc_haz").toolTip(),
+                 QStringLiteral("Compute sun position at the given time and date "
+                                "(not available in this version yet)"));
+        // The menus show those hints on their items, disabled ones too.
+        for (QAction* menu : w.menuBar()->actions()) {
+            QVERIFY(menu->menu()->toolTipsVisible());
         }
         // "Options" opens the options window, not modal.
-        w->Options1->trigger();
-        QVERIFY(w->Options()->isVisible());
-        QVERIFY(!w->Options()->isModal());
+        item("Options1").trigger();
+        QVERIFY(w.Options().isVisible());
+        QVERIFY(!w.Options().isModal());
     }
 
     void theStatusBarShowsHints() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QStatusTipEvent tip(w->TimePicker->statusTip());
-        QCoreApplication::sendEvent(w.get(), &tip);
-        QCOMPARE(w->statusBar()->currentMessage(),
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        QStatusTipEvent tip(TimePicker(w).statusTip());
+        QCoreApplication::sendEvent(&w, &tip);
+        QCOMPARE(w.statusBar()->currentMessage(),
                  QStringLiteral("Pick a time (for sun position calculation)"));
-        QCOMPARE(w->LabelVille->statusTip(), QStringLiteral("Ville consid\u00E9r\u00E9e"));
-        QCOMPARE(w->EditAsr->statusTip(), QStringLiteral("Asr time"));
+        QCOMPARE(Find<QLabel>(w, "LabelVille").statusTip(),
+                 QStringLiteral("Ville consid\u00E9r\u00E9e"));
+        QCOMPARE(Find<QLineEdit>(w, "EditAsr").statusTip(), QStringLiteral("Asr time"));
     }
 
     void theArabicNamesCanBeDrawn() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         const QStringList expected = {
             QStringLiteral("\u0641\u062C\u0631"),       QStringLiteral("\u0634\u0631\u0648\u0642"),
             QStringLiteral("\u0638\u0647\u0631"),       QStringLiteral("\u0639\u0635\u0631"),
             QStringLiteral("\u0645\u063A\u0631\u0628"), QStringLiteral("\u0639\u0634\u0627\u0621")};
         for (int i = 0; i < 6; ++i) {
-            const auto u = static_cast<std::size_t>(i);
-            for (const QLabel* label : {w->ArabicLabels[u], w->Display()->ArabicLabels[u]}) {
+            const QString name = QStringLiteral("Arabic") + PrayerNames()[i];
+            for (const QLabel* label : {&Find<QLabel>(w, name), &Find<QLabel>(w.Display(), name)}) {
                 QCOMPARE(label->text(), expected[i]);
                 // The font that draws them holds every letter: no empty boxes.
                 const QFontMetrics fm(label->font());
@@ -510,51 +638,194 @@ class MainWindowTest : public QObject {
     void theTimesFitTheirFieldsAndTheCaptionIsNeverCut() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(w->width(), TFormMain::kClientWidth);
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        QCOMPARE(w.width(), TFormMain::kClientWidth);
+        const int fajrWidth = Find<QLineEdit>(w, "EditFajr").width();
         int left = -1;
-        for (const QLineEdit* field : w->TimeFields()) {
-            QVERIFY(QFontMetrics(field->font()).horizontalAdvance(field->text()) <
-                    field->width() - 4);
-            QVERIFY(field->x() > left);
-            left = field->x();
-            QVERIFY(qAbs(field->width() - w->EditFajr->width()) <= 1); // six equal columns
+        for (const QString& prayer : PrayerNames()) {
+            const QLineEdit& field = Find<QLineEdit>(w, QStringLiteral("Edit") + prayer);
+            QVERIFY(QFontMetrics(field.font()).horizontalAdvance(field.text()) < field.width() - 4);
+            QVERIFY(field.x() > left);
+            left = field.x();
+            QVERIFY(qAbs(field.width() - fajrWidth) <= 1); // six equal columns
+            const QLabel& name = Find<QLabel>(w, QStringLiteral("Name") + prayer);
+            QVERIFY2(QFontMetrics(name.font()).horizontalAdvance(name.text()) <= name.width(),
+                     qPrintable(name.text()));
         }
-        for (const QLabel* name : w->NameLabels) {
-            QVERIFY2(QFontMetrics(name->font()).horizontalAdvance(name->text()) <= name->width(),
-                     qPrintable(name->text()));
-        }
-        QVERIFY(!w->LabelVille->IsElided());
+        const auto& ville = Find<ElidedLabel>(w, "LabelVille");
+        QVERIFY(!ville.IsElided());
         // A very long name is shortened on screen, never in the text.
-        w->State().TownList[0].Country = "United_Arab_Emirates_and_its_neighbours";
-        w->State().TownList[0].Name = "Ras_al_Khaimah_the_long_name";
-        w->UpdateAffichage();
-        QVERIFY(w->LabelVille->text().startsWith(
+        w.State().TownList[0].Country = "United_Arab_Emirates_and_its_neighbours";
+        w.State().TownList[0].Name = "Ras_al_Khaimah_the_long_name";
+        w.UpdateAffichage();
+        QVERIFY(Caption(w).startsWith(
             QStringLiteral("United_Arab_Emirates_and_its_neighbours, Ras_al_Khaimah")));
-        QVERIFY(w->LabelVille->IsElided());
-        QCOMPARE(w->width(), TFormMain::kClientWidth);
+        QVERIFY(ville.IsElided());
+        QCOMPARE(w.width(), TFormMain::kClientWidth);
     }
 
     void withoutASystemTrayTheProgramRunsQuietly() {
         Fixture fx;
         fx.WriteConfig();
-        auto w = fx.MakeMain();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         // The offscreen platform has no tray.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-        QVERIFY(w->TrayIcon() == nullptr);
-        w->Timer1Timer();
-        QCOMPARE(w->TrayHint(), kParisHint); // kept for when one appears
+        QVERIFY(w.TrayIcon() == nullptr);
+        w.Timer1Timer();
+        QCOMPARE(w.TrayHint(), kParisHint); // kept for when one appears
         // The tray click's action: minimise, then restore.
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->TrayIconClick();
-        QTRY_VERIFY(w->isMinimized());
-        QVERIFY(!w->isHidden()); // no tray to hide into
-        w->TrayIconClick();
-        QTRY_VERIFY(!w->isMinimized());
-        QVERIFY(w->isVisible());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.TrayIconClick();
+        QTRY_VERIFY(w.isMinimized());
+        QVERIFY(!w.isHidden()); // no tray to hide into
+        w.TrayIconClick();
+        QTRY_VERIFY(!w.isMinimized());
+        QVERIFY(w.isVisible());
+    }
+
+    // Minimised, the window stays in the task bar like any other; the tray
+    // icon's click puts it away into the tray and brings it back.
+    void withATrayMinimisingKeepsTheWindowInTheTaskBar() {
+        Fixture fx;
+        fx.WriteConfig();
+        UiServices services = fx.Services();
+        services.tray = TrayUse::Always;
+        ApplicationWindows program(services);
+        TFormMain& w = program.Main();
+        QVERIFY(w.TrayIcon() != nullptr);
+        QVERIFY(w.TrayIcon()->isVisible());
+        w.Timer1Timer();
+        QCOMPARE(w.TrayIcon()->toolTip(), kParisHint);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        QTest::qWait(50);
+        QVERIFY(!w.isHidden());
+
+        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // restores
+        QTRY_VERIFY(!w.isMinimized());
+        QVERIFY(w.isVisible());
+        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // into the tray
+        QTRY_VERIFY(w.isHidden());
+        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // and back
+        QTRY_VERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
+    }
+
+    // Click into the date picker, type the date as written, press Enter: the
+    // day is computed once, for that date, and not at each key. A text that
+    // is no date in the picker's range puts the previous date back.
+    void aDateTypedIntoThePickerIsTaken() {
+        struct Case {
+            const char* typed;
+            QDate expected;
+        };
+        const QDate before(2009, 3, 10);
+        const Case cases[] = {
+            {"21/12/2008", QDate(2008, 12, 21)},
+            {"21.12.2008", QDate(2008, 12, 21)},
+            {"21122008", QDate(2008, 12, 21)},
+            {"1/1/2009", QDate(2009, 1, 1)},
+            {"31/2/2009", before},
+            {"1/1/1850", before},
+            {"21/12/08", before},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            fx.WriteConfig();
+            fx.now = QDateTime(before, QTime(8, 0, 0));
+            auto program = fx.MakeProgram();
+            TFormMain& w = Shown(program->Main());
+            QDateEdit& picker = DatePicker(w);
+            Verbose(w).setChecked(true); // each computation writes its report
+            const int reportsBefore = static_cast<int>(MemoLines(w).count(QString(61, u'_')));
+
+            // The click lands in the middle of the shown date.
+            QLineEdit& text = Find<QLineEdit>(picker, QStringLiteral("qt_spinbox_lineedit"));
+            QTest::mouseClick(&text, Qt::LeftButton, {},
+                              QPoint(text.width() / 2, text.height() / 2));
+            QTRY_VERIFY(picker.hasFocus());
+            QTest::keyClicks(&picker, QString::fromLatin1(c.typed));
+            QCOMPARE(picker.date(), before); // nothing taken while typing
+            QTest::keyClick(&picker, Qt::Key_Return);
+
+            QVERIFY2(picker.date() == c.expected, c.typed);
+            QCOMPARE(DatePicker(w).text(), c.expected.toString(QStringLiteral("dd/MM/yyyy")));
+            const int reports = static_cast<int>(MemoLines(w).count(QString(61, u'_')));
+            if (c.expected == QDate(2008, 12, 21)) {
+                QCOMPARE(FieldTexts(w), ParisDecember21());
+                QCOMPARE(Caption(w), kParisCaption);
+            }
+            QVERIFY2(reports - reportsBefore == 1, c.typed);
+        }
+    }
+
+    // The up and down keys and the calendar that drops down from it.
+    void theDatePickerStepsAndDropsACalendar() {
+        Fixture fx;
+        fx.WriteConfig();
+        fx.now = QDateTime(QDate(2008, 12, 20), QTime(8, 0, 0));
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        QDateEdit& picker = DatePicker(w);
+        QVERIFY(picker.calendarPopup());
+        picker.setFocus();
+        picker.setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(picker.date(), QDate(2008, 12, 21));
+        QCOMPARE(FieldTexts(w), ParisDecember21());
+
+        QCalendarWidget* calendar = picker.calendarWidget();
+        QVERIFY(calendar != nullptr);
+        QTest::keyClick(&picker, Qt::Key_F4);
+        QTRY_VERIFY(calendar->isVisible());
+        calendar->window()->hide();
+        QTRY_VERIFY(!calendar->isVisible());
+        // A click on the arrow at the right end.
+        QTest::mouseClick(&picker, Qt::LeftButton, {},
+                          QPoint(picker.width() - 6, picker.height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2008, 12, 21));
+        emit calendar->clicked(QDate(2009, 6, 1));
+        QCOMPARE(picker.date(), QDate(2009, 6, 1));
+        QVERIFY(Caption(w).endsWith(QStringLiteral("le Lundi 1/6/2009")));
+    }
+
+    // The timer is armed for the next second before a tick does anything, so
+    // a failure within one tick never stops the clock.
+    void aFailingTickLeavesTheTimerRunning() {
+        Fixture fx;
+        fx.WriteConfig();
+        bool failing = false;
+        UiServices services = fx.Services();
+        services.startTimer = true;
+        services.clock = [&failing] {
+            if (failing) {
+                throw std::runtime_error("clock");
+            }
+            return QDateTime::currentDateTime();
+        };
+        ApplicationWindows program(services);
+        TFormMain& w = program.Main();
+        auto& timer = Find<QTimer>(w, "Timer1");
+        timer.stop();
+        failing = true;
+        bool thrown = false;
+        try {
+            w.Timer1Timer();
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        failing = false;
+        QVERIFY(thrown);
+        QVERIFY(timer.isActive());
+        QVERIFY(timer.remainingTime() <= 1005);
+        QTRY_VERIFY_WITH_TIMEOUT(DisplayText(w, "LabelHeure").size() == 8, 3000);
     }
 };
 

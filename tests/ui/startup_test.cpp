@@ -1,9 +1,11 @@
-// Program start: the windows in their fixed order, all but the
-// main window hidden, each reachable through its global reference, and the
-// main window's creation handler in its order.
+// Program start: the windows in their fixed order, all but the main window
+// hidden, each handed to whoever talks to it, and the main window's creation
+// handler in its order.
 
 #include "application.h"
+#include "application_windows.h"
 #include "browser.h"
+#include "creation_log.h"
 #include "date_serial.h"
 #include "display.h"
 #include "kibla.h"
@@ -17,9 +19,9 @@
 #include "settings.h"
 #include "towns.h"
 #include "ui_test_support.h"
-#include "windows.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 #include <string>
@@ -37,46 +39,49 @@ class StartupTest : public QObject {
         Fixture fx;
         fx.WriteConfig();
         WindowCreationLog().clear();
+        std::vector<QPointer<QWidget>> all;
         {
-            ApplicationWindows windows(fx.Options());
+            ApplicationWindows windows(fx.Services());
             const std::vector<std::string> expected = {
                 "TFormMain",     "TFormTowns",   "TFormSettings",       "TFormDisplay",
                 "TFormOptions",  "TFormBrowser", "TFormKibla",          "TFormLCD",
                 "TDlgSelMounth", "TDlgSelYear",  "TDlgSelYearCalendar", "TDlgSelGraph"};
             QVERIFY(WindowCreationLog() == expected);
 
-            // Every window through its global reference; all hidden until the
-            // main window is shown.
-            QCOMPARE(FormMain, &windows.Main());
-            QCOMPARE(windows.Main().windowTitle(), QStringLiteral("Duskwheel calculation"));
-            QCOMPARE(FormTowns, windows.Main().Towns());
-            QCOMPARE(FormSettings, windows.Main().Settings());
-            QCOMPARE(FormDisplay, windows.Main().Display());
-            QCOMPARE(FormOptions, windows.Main().Options());
-            const std::vector<QWidget*> all = {
-                FormMain,     FormBrowser,  FormKibla,          FormLCD,
-                DlgSelMounth, DlgSelYear,   DlgSelYearCalendar, DlgSelGraph,
-                FormTowns,    FormSettings, FormDisplay,        FormOptions};
-            for (QWidget* window : all) {
-                QVERIFY(window != nullptr);
+            // Every window through its owner; all hidden until the main
+            // window is shown.
+            TFormMain& main = windows.Main();
+            QCOMPARE(main.windowTitle(), QStringLiteral("Duskwheel calculation"));
+            QCOMPARE(&main.State(), &windows.State());
+            all = {&main,
+                   &windows.Browser(),
+                   &windows.Kibla(),
+                   &windows.Lcd(),
+                   &windows.MonthDialog(),
+                   &windows.YearDialog(),
+                   &windows.WallCalendarDialog(),
+                   &windows.GraphDialog(),
+                   &main.Towns(),
+                   &main.Settings(),
+                   &main.Display(),
+                   &main.Options()};
+            for (const QPointer<QWidget>& window : all) {
+                QVERIFY(!window.isNull());
                 QVERIFY2(!window->isVisible(), qPrintable(window->metaObject()->className()));
             }
-            // The owned editors and options belong to the main window.
-            QWidget* main = FormMain;
-            QCOMPARE(FormTowns->parentWidget(), main);
-            QCOMPARE(FormSettings->parentWidget(), main);
-            QCOMPARE(FormOptions->parentWidget(), main);
+            // The owned editors and options belong to the main window; the
+            // dialogs open over it.
+            QCOMPARE(main.Towns().parentWidget(), &main);
+            QCOMPARE(main.Settings().parentWidget(), &main);
+            QCOMPARE(main.Options().parentWidget(), &main);
+            QCOMPARE(windows.MonthDialog().parentWidget(), &main);
+            QCOMPARE(windows.GraphDialog().parentWidget(), &main);
             // Start-up computed today before the first display.
-            QCOMPARE(FieldTexts(windows.Main()), ParisDecember21());
+            QCOMPARE(FieldTexts(main), ParisDecember21());
         }
         // All gone with the program.
-        for (void* gone : {static_cast<void*>(FormMain), static_cast<void*>(FormBrowser),
-                           static_cast<void*>(FormKibla), static_cast<void*>(FormLCD),
-                           static_cast<void*>(DlgSelMounth), static_cast<void*>(DlgSelYear),
-                           static_cast<void*>(DlgSelYearCalendar), static_cast<void*>(DlgSelGraph),
-                           static_cast<void*>(FormTowns), static_cast<void*>(FormSettings),
-                           static_cast<void*>(FormDisplay), static_cast<void*>(FormOptions)}) {
-            QVERIFY(gone == nullptr);
+        for (const QPointer<QWidget>& gone : all) {
+            QVERIFY(gone.isNull());
         }
     }
 
@@ -86,36 +91,47 @@ class StartupTest : public QObject {
         Fixture fx;
         fx.WriteFile("Duskwheel.ini", "[Display]\nDisplay On=1\n");
         bool displayShownAtTheMessage = false;
-        MainOptions options = fx.Options();
-        options.showError = [&](const QString&, const QString&) {
-            displayShownAtTheMessage = FormDisplay != nullptr && FormDisplay->isVisible();
+        bool asked = false;
+        UiServices services = fx.Services();
+        services.showError = [&](const QString&, const QString&) {
+            asked = true;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            displayShownAtTheMessage =
+                std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+                    return qobject_cast<const TFormDisplay*>(window) != nullptr &&
+                           window->isVisible();
+                });
         };
-        TFormMain w(options);
+        ApplicationWindows windows(services);
+        QVERIFY(asked);
         QVERIFY(displayShownAtTheMessage);
     }
 
     void theTimerRunsOnItsOwnFromTheStart() {
         Fixture fx;
         fx.WriteConfig();
-        MainOptions options = fx.Options();
-        options.clock = {}; // the system clock
-        options.startTimer = true;
-        TFormMain w(options);
+        UiServices services = fx.Services();
+        services.clock = {}; // the system clock
+        services.startTimer = true;
+        ApplicationWindows windows(services);
+        TFormMain& w = windows.Main();
+        const auto clock = [&w] { return Find<QLabel>(w.Display(), "LabelHeure").text(); };
+        QTimer& timer = Find<QTimer>(w, "Timer1");
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         // Within about a second the first tick has filled the display.
         QTRY_VERIFY_WITH_TIMEOUT(w.State().LastRefreshDate != 0.0, 5000);
         QCOMPARE(DateOfSerial(w.State().LastRefreshDate), QDate::currentDate());
         QVERIFY(w.TrayHint().startsWith(QStringLiteral("Paris\n")));
-        QTRY_VERIFY_WITH_TIMEOUT(w.Display()->LabelHeure->text().size() == 8, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(clock().size() == 8, 5000);
         // Ticking on the second: each tick is set for just after the next
         // second turns, so the clock never lags nor skips a second.
-        const QString first = w.Display()->LabelHeure->text();
-        QTRY_VERIFY_WITH_TIMEOUT(w.Display()->LabelHeure->text() != first, 5000);
-        QVERIFY(w.Timer1->isActive());
-        const int phase = (QTime::currentTime().msec() + w.Timer1->remainingTime()) % 1000;
+        const QString first = clock();
+        QTRY_VERIFY_WITH_TIMEOUT(clock() != first, 5000);
+        QVERIFY(timer.isActive());
+        const int phase = (QTime::currentTime().msec() + timer.remainingTime()) % 1000;
         QVERIFY2(phase >= 990 || phase <= 40, qPrintable(QString::number(phase)));
         w.close();
-        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!timer.isActive());
     }
 };
 

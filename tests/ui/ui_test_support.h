@@ -3,22 +3,31 @@
 // program of its own). A temporary folder per test holds data.cfg and
 // Duskwheel.ini; the clock is a variable the test sets; error messages are
 // recorded instead of shown in modal boxes, and pages are recorded instead of
-// opened in a browser.
+// opened in a browser. Controls and menu items are found by their object
+// names, commands run through their menu items, as a user runs them.
 
+#include "application_windows.h"
 #include "main_window.h"
 #include "reference_state.h"
+#include "state/display_text.h"
 #include "state/program_state.h"
 #include "text.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -94,8 +103,8 @@ class Fixture {
         return f.readAll();
     }
 
-    MainOptions Options() {
-        MainOptions o;
+    UiServices Services() {
+        UiServices o;
         o.filesDir = Dir();
         o.clock = [this] { return now; };
         o.showError = [this](const QString& text, const QString& title) {
@@ -109,7 +118,10 @@ class Fixture {
         return o;
     }
 
-    std::unique_ptr<TFormMain> MakeMain() { return std::make_unique<TFormMain>(Options()); }
+    // The program's windows over this folder, as start-up builds them.
+    std::unique_ptr<ApplicationWindows> MakeProgram() {
+        return std::make_unique<ApplicationWindows>(Services());
+    }
 
     QDateTime now{QDate(2008, 12, 21), QTime(10, 11, 12)};
     std::vector<Message> messages;
@@ -159,12 +171,65 @@ class ModalAnswer {
     bool shown_ = false;
 };
 
-inline QStringList FieldTexts(const TFormMain& w) {
+// The child of `parent` with that object name; a test without it cannot go on.
+template <typename T> T& Find(const QObject& parent, const QString& name) {
+    T* child = parent.findChild<T*>(name);
+    if (child == nullptr) {
+        qFatal("no %s named %s in %s", T::staticMetaObject.className(), qPrintable(name),
+               qPrintable(parent.objectName()));
+    }
+    return *child;
+}
+
+// The window shown, as the program shows it; one that never shows leaves
+// nothing to test.
+template <typename Window> Window& Shown(Window& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        qFatal("%s never showed", qPrintable(window.objectName()));
+    }
+    return window;
+}
+
+// Runs a menu command of the main window as a click on its item does.
+inline void Trigger(const TFormMain& w, const QString& action) {
+    Find<QAction>(w, action).trigger();
+}
+
+inline QDateEdit& DatePicker(const TFormMain& w) {
+    return Find<QDateEdit>(w, QStringLiteral("DatePicker"));
+}
+inline QCheckBox& Verbose(const TFormMain& w) {
+    return Find<QCheckBox>(w, QStringLiteral("CBVerbose"));
+}
+inline QPlainTextEdit& Memo(const TFormMain& w) {
+    return Find<QPlainTextEdit>(w, QStringLiteral("Memo"));
+}
+inline QString Caption(const TFormMain& w) {
+    return Find<QLabel>(w, QStringLiteral("LabelVille")).text();
+}
+
+inline const QStringList& PrayerNames() {
+    static const QStringList names = {"Fajr", "Chourouk", "Zuhr", "Asr", "Maghrib", "Isha"};
+    return names;
+}
+
+// The texts of six controls named prefix + prayer (EditFajr, LabelFajr, ...).
+template <typename T> QStringList TextsOf(const QObject& window, const QString& prefix) {
     QStringList out;
-    for (const auto* field : w.TimeFields()) {
-        out << field->text();
+    for (const QString& name : PrayerNames()) {
+        out << Find<T>(window, prefix + name).text();
     }
     return out;
+}
+
+inline QStringList FieldTexts(const TFormMain& w) {
+    return TextsOf<QLineEdit>(w, QStringLiteral("Edit"));
+}
+
+// "Aucune ville sélectionnée (data.cfg)", as the windows show it.
+inline QString NoTown() {
+    return FromLatin1(duskwheel::NoTownText());
 }
 
 } // namespace duskwheel::ui::test

@@ -1,6 +1,7 @@
 #include "state/program_state.h"
 
 #include "astro/primitives.h"
+#include "state/names.h"
 
 namespace duskwheel {
 
@@ -9,20 +10,16 @@ std::string TownLabel(const TownData& town) {
 }
 
 void ProgramState::FillNameTables() {
-    static const char* const kNames[31] = {
-        // French months
-        "Janvier", "F\xE9vrier", "Mars", "Avril", "Mai", "Juin", "Juillet", "Ao\xFBt", "Septembre",
-        "Octobre", "Novembre",
-        "D\xE9"
-        "cembre",
-        // French days, Monday first
-        "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche",
-        // Hijri months
-        "MuHarram", "Safar", "Raby` al-awal", "Raby` al-THaany", "Jumaada al-awal",
-        "Jumaada al-THaany", "Rajab", "SHa`baan", "RamaDHaan", "SHawwal", "Thw al-Qi`dah",
-        "Thw al-Hijjah"};
-    for (int i = 0; i < 31; ++i) {
-        Names[static_cast<std::size_t>(i)] = kNames[i];
+    // One run of 31: months, then days, then Hijri months.
+    std::size_t i = 0;
+    for (std::string_view name : names::kMonths) {
+        Names[i++] = name;
+    }
+    for (std::string_view name : names::kDays) {
+        Names[i++] = name;
+    }
+    for (std::string_view name : names::kHijriMonths) {
+        Names[i++] = name;
     }
 }
 

@@ -1,0 +1,68 @@
+#include "config/ini_settings.h"
+
+#include <algorithm>
+
+namespace duskwheel {
+
+namespace {
+
+constexpr const char* kComSection = "COM GPS";
+constexpr const char* kDisplaySection = "Display";
+constexpr const char* kPortKey = "Port COM";
+constexpr const char* kBaudKey = "Baud Rate";
+constexpr const char* kDisplayOnKey = "Display On";
+constexpr const char* kAlphaKey = "Alpha Blend";
+constexpr const char* kAlphaValueKey = "Alpha Blend Value";
+constexpr const char* kTopKey = "Window position Top";
+constexpr const char* kLeftKey = "Window position Left";
+constexpr const char* kFixedKey = "Fixed";
+constexpr const char* kOnTopKey = "Always On Top";
+
+} // namespace
+
+IniSettings SettingsFromIni(const IniFile& ini) {
+    const IniSettings defaults;
+    IniSettings s;
+    s.comPort = ini.ReadString(kComSection, kPortKey, defaults.comPort);
+    s.baudRateIndex = ini.ReadInteger(kComSection, kBaudKey, defaults.baudRateIndex);
+    if (s.baudRateIndex < 0 || s.baudRateIndex >= static_cast<int>(kBaudRates.size())) {
+        s.baudRateIndex = defaults.baudRateIndex; // no such speed
+    }
+    s.displayOn = ini.ReadBool(kDisplaySection, kDisplayOnKey, defaults.displayOn);
+    s.alphaBlend = ini.ReadBool(kDisplaySection, kAlphaKey, defaults.alphaBlend);
+    // The opacity scroll bar keeps its position within its range.
+    s.alphaBlendValue = std::clamp(
+        ini.ReadInteger(kDisplaySection, kAlphaValueKey, defaults.alphaBlendValue), 0, 255);
+    s.top = ini.ReadInteger(kDisplaySection, kTopKey, defaults.top);
+    s.left = ini.ReadInteger(kDisplaySection, kLeftKey, defaults.left);
+    s.fixed = ini.ReadBool(kDisplaySection, kFixedKey, defaults.fixed);
+    s.alwaysOnTop = ini.ReadBool(kDisplaySection, kOnTopKey, defaults.alwaysOnTop);
+    return s;
+}
+
+void SettingsToIni(const IniSettings& s, IniFile& ini) {
+    ini.WriteString(kComSection, kPortKey, s.comPort);
+    ini.WriteInteger(kComSection, kBaudKey, s.baudRateIndex);
+    ini.WriteBool(kDisplaySection, kDisplayOnKey, s.displayOn);
+    ini.WriteBool(kDisplaySection, kAlphaKey, s.alphaBlend);
+    ini.WriteInteger(kDisplaySection, kAlphaValueKey, s.alphaBlendValue);
+    ini.WriteInteger(kDisplaySection, kTopKey, s.top);
+    ini.WriteInteger(kDisplaySection, kLeftKey, s.left);
+    ini.WriteBool(kDisplaySection, kFixedKey, s.fixed);
+    ini.WriteBool(kDisplaySection, kOnTopKey, s.alwaysOnTop);
+}
+
+IniSettings LoadIniSettings(const std::string& path) {
+    IniFile ini(path);
+    ini.Load(); // absent or unreadable: every value takes its default
+    return SettingsFromIni(ini);
+}
+
+bool SaveIniSettings(const std::string& path, const IniSettings& settings, std::string* error) {
+    IniFile ini(path);
+    ini.Load(); // keeps whatever else the file holds
+    SettingsToIni(settings, ini);
+    return ini.Save(error);
+}
+
+} // namespace duskwheel

@@ -1,0 +1,161 @@
+#include "state/display_text.h"
+
+#include "astro/primitives.h"
+#include "state/program_state.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace duskwheel {
+
+std::string NoTownText() {
+    return "Aucune ville s\351lectionn\351e (data.cfg)";
+}
+
+std::string TownDateCaption(const ProgramState& state) {
+    const TownData* town = state.SelectedTown();
+    if (town == nullptr || !state.HasTown()) {
+        return NoTownText();
+    }
+    return town->Country + ", " + town->Name + "  le " + state.DayName(state.ComputationWeekday()) +
+           " " + state.ComputationDateText();
+}
+
+std::array<std::string, kPrayerCount> ShownTimes(const ProgramState& state) {
+    std::array<std::string, kPrayerCount> shown{};
+    if (!state.HasTown()) {
+        return shown;
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = FormatHoursMinutes(state.FinalTimes[i]);
+    }
+    return shown;
+}
+
+std::string TrayHintText(const ProgramState& state) {
+    const TownData* town = state.SelectedTown();
+    if (town == nullptr || !state.HasTown()) {
+        return "Duskwheel\n" + NoTownText();
+    }
+    // "%s\n%s\n%d/%d/%d\n__________\nFajr %s\nZuhr %s\nAsr %s\nMaghrib %s\nIsha %s"
+    const auto& t = state.FinalTimes;
+    return town->Name + "\n" + state.DayName(state.ComputationWeekday()) + "\n" +
+           state.ComputationDateText() + "\n__________\nFajr " + FormatHoursMinutes(t[Fajr]) +
+           "\nZuhr " + FormatHoursMinutes(t[Zuhr]) + "\nAsr " + FormatHoursMinutes(t[Asr]) +
+           "\nMaghrib " + FormatHoursMinutes(t[Maghrib]) + "\nIsha " + FormatHoursMinutes(t[Isha]);
+}
+
+std::string ClockText(int hour, int minute, int second) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    return text;
+}
+
+namespace {
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysOfMonth(int month, int year) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsDateSeparator(char c) {
+    return c == '/' || c == '.' || c == '-' || c == ' ';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int Number(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) {
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Whether the digits of a day or month can still be part of a date: two
+// digits, or one that the next separator closes, must name one; a lone digit
+// still being typed may begin either.
+bool PossiblePart(std::string_view digits, bool closed, int last) {
+    const int n = Number(digits);
+    if (digits.size() == 2 || closed) {
+        return n >= 1 && n <= last;
+    }
+    return true;
+}
+
+} // namespace
+
+TypedDate ParseTypedDate(std::string_view text, CivilDate& date) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    // Split into at most three runs of digits, one separator between runs.
+    std::string_view parts[3];
+    int count = 0;
+    std::size_t start = 0;
+    bool separated = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && IsDigit(text[i])) {
+            continue;
+        }
+        if (i < text.size() && !IsDateSeparator(text[i])) {
+            return TypedDate::Invalid;
+        }
+        if (count == 3 || (i < text.size() && (i == start || count == 2))) {
+            return TypedDate::Invalid; // a separator first, doubled, or after the year
+        }
+        parts[count++] = text.substr(start, i - start);
+        separated = separated || i < text.size();
+        start = i + 1;
+    }
+    if (!separated) {
+        // Eight digits in a row: ddmmyyyy.
+        const std::string_view digits = parts[0];
+        if (digits.size() > 8) {
+            return TypedDate::Invalid;
+        }
+        parts[0] = digits.substr(0, std::min<std::size_t>(2, digits.size()));
+        parts[1] = digits.size() > 2 ? digits.substr(2, std::min<std::size_t>(2, digits.size() - 2))
+                                     : std::string_view{};
+        parts[2] = digits.size() > 4 ? digits.substr(4) : std::string_view{};
+        count = digits.size() > 4 ? 3 : digits.size() > 2 ? 2 : 1;
+    }
+    const std::string_view day = parts[0];
+    const std::string_view month = count > 1 ? parts[1] : std::string_view{};
+    const std::string_view year = count > 2 ? parts[2] : std::string_view{};
+    if (day.size() > 2 || month.size() > 2 || year.size() > 4) {
+        return TypedDate::Invalid;
+    }
+    if (!day.empty() && !PossiblePart(day, count > 1, 31)) {
+        return TypedDate::Invalid;
+    }
+    if (!month.empty() && !PossiblePart(month, count > 2, 12)) {
+        return TypedDate::Invalid;
+    }
+    if (count > 1 && day.empty()) {
+        return TypedDate::Invalid;
+    }
+    if (count > 2 && month.empty()) {
+        return TypedDate::Invalid;
+    }
+    if (year.size() < 4) {
+        return TypedDate::Partial;
+    }
+    const CivilDate typed{Number(year), Number(month), Number(day)};
+    if (typed.day > DaysOfMonth(typed.month, typed.year)) {
+        return TypedDate::Invalid;
+    }
+    date = typed;
+    return TypedDate::Complete;
+}
+
+} // namespace duskwheel

@@ -1,0 +1,50 @@
+#pragma once
+// The texts that show the program state's day to the user outside the
+// report: the town-and-date caption of the main window and the detached
+// display, the six times as shown, the clock and the tray-icon hint. The
+// windows put them on screen; the command line can print the same texts.
+//
+// Without a town in use (ProgramState::HasTown() false: no data.cfg, or a
+// reading that failed) no time is presented as a town's: the caption says so
+// and the times are empty.
+
+#include "astro/primitives.h"
+#include "state/records.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace duskwheel {
+
+class ProgramState;
+
+// "Aucune ville sélectionnée (data.cfg)", Latin-1.
+std::string NoTownText();
+
+// Country, ", ", Name, "  le ", the French day name, " ", d/m/yyyy of the
+// computation date: "France, Paris  le Dimanche 21/12/2008".
+std::string TownDateCaption(const ProgramState& state);
+
+// The six final times as hh:mm, Fajr first; six empty texts without a town.
+std::array<std::string, kPrayerCount> ShownTimes(const ProgramState& state);
+
+// Nine lines: the town's name (not its country), the day name, d/m/yyyy, a
+// rule, then Fajr, Zuhr, Asr, Maghrib and Isha with their times (no
+// Chourouk). Without a town: "Duskwheel" and NoTownText() on two lines.
+std::string TrayHintText(const ProgramState& state);
+
+// "hh:mm:ss", each part on two digits.
+std::string ClockText(int hour, int minute, int second);
+
+// A date as people type it: day, month and a four-digit year with "/", ".",
+// "-" or a blank between them ("21/12/2008", "1.1.2009"), or eight digits in
+// a row ("21122008"); blanks around it are allowed. Partial: the beginning of
+// such a text that can still become a date (the empty text too). Invalid:
+// anything else, a day or month that no date has ("32/", "13/", "00"), or a
+// whole date the calendar lacks ("31/2/2009"). `date` is set for Complete
+// only; whether the date lies in a range is the caller's question.
+enum class TypedDate { Complete, Partial, Invalid };
+TypedDate ParseTypedDate(std::string_view text, CivilDate& date);
+
+} // namespace duskwheel

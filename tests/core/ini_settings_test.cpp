@@ -1,0 +1,184 @@
+#include "config/ini_settings.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace duskwheel {
+namespace {
+
+IniSettings FromText(const std::string& text) {
+    IniFile ini;
+    ini.Parse(text);
+    return SettingsFromIni(ini);
+}
+
+TEST(IniSettings, WithoutAFileEveryValueTakesItsDefault) {
+    test::TempDir dir;
+    const IniSettings s = LoadIniSettings(dir.File("Duskwheel.ini"));
+    EXPECT_EQ(s.comPort, "COM46");
+    EXPECT_EQ(s.baudRateIndex, 10);
+    EXPECT_EQ(kBaudRates[static_cast<std::size_t>(s.baudRateIndex)], 38400);
+    EXPECT_FALSE(s.displayOn);
+    EXPECT_FALSE(s.alphaBlend);
+    EXPECT_EQ(s.alphaBlendValue, 200);
+    EXPECT_EQ(s.top, 200);
+    EXPECT_EQ(s.left, 500);
+    EXPECT_FALSE(s.fixed);
+    EXPECT_FALSE(s.alwaysOnTop);
+    EXPECT_EQ(s, IniSettings{});
+    EXPECT_TRUE(dir.Names().empty()); // reading creates nothing
+}
+
+TEST(IniSettings, EveryKeyIsRead) {
+    const IniSettings s = FromText("[COM GPS]\r\nPort COM=COM3\r\nBaud Rate=13\r\n"
+                                   "[Display]\r\nDisplay On=1\r\nAlpha Blend=1\r\n"
+                                   "Alpha Blend Value=120\r\nWindow position Top=150\r\n"
+                                   "Window position Left=210\r\nFixed=1\r\nAlways On Top=1\r\n");
+    IniSettings expected;
+    expected.comPort = "COM3";
+    expected.baudRateIndex = 13;
+    expected.displayOn = true;
+    expected.alphaBlend = true;
+    expected.alphaBlendValue = 120;
+    expected.top = 150;
+    expected.left = 210;
+    expected.fixed = true;
+    expected.alwaysOnTop = true;
+    EXPECT_EQ(s, expected);
+}
+
+TEST(IniSettings, OutOfRangeAndUnreadableValues) {
+    struct Case {
+        const char* text;
+        IniSettings expected;
+    };
+    const auto with = [](auto change) {
+        IniSettings s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        // The opacity is kept within the scroll bar's range.
+        {"[Display]\nAlpha Blend Value=300\n",
+         with([](IniSettings& s) { s.alphaBlendValue = 255; })},
+        {"[Display]\nAlpha Blend Value=-4\n", with([](IniSettings& s) { s.alphaBlendValue = 0; })},
+        // No such speed in the table.
+        {"[COM GPS]\nBaud Rate=16\n", IniSettings{}},
+        {"[COM GPS]\nBaud Rate=-1\n", IniSettings{}},
+        {"[COM GPS]\nBaud Rate=0\n", with([](IniSettings& s) { s.baudRateIndex = 0; })},
+        // Any integer other than 0 is true.
+        {"[Display]\nFixed=-7\nDisplay On=0\n", with([](IniSettings& s) { s.fixed = true; })},
+        // What does not parse takes the default.
+        {"[COM GPS]\nBaud Rate=fast\n[Display]\nDisplay On=yes\nAlpha Blend=1x\n"
+         "Alpha Blend Value=half\nWindow position Top=\nWindow position Left=1e3\n"
+         "Fixed=true\nAlways On Top=-\n",
+         IniSettings{}},
+        // Keys in another section, or names as Windows compares them.
+        {"[Other]\nFixed=1\n[display]\nalways on top=1\n",
+         with([](IniSettings& s) { s.alwaysOnTop = true; })},
+        {"[COM GPS]\nPort COM=/dev/ttyUSB0\n",
+         with([](IniSettings& s) { s.comPort = "/dev/ttyUSB0"; })},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromText(c.text), c.expected) << c.text;
+    }
+}
+
+// A new file: every key in order, CR LF line breaks, the sections apart.
+TEST(IniSettings, ANewFileHoldsEveryKeyInOrder) {
+    test::TempDir dir;
+    IniSettings s;
+    s.displayOn = true;
+    s.alphaBlend = true;
+    s.alphaBlendValue = 175;
+    s.top = 123;
+    s.left = 321;
+    s.fixed = true;
+    ASSERT_TRUE(SaveIniSettings(dir.File("Duskwheel.ini"), s));
+    EXPECT_EQ(dir.Read("Duskwheel.ini"), "[COM GPS]\r\n"
+                                         "Port COM=COM46\r\n"
+                                         "Baud Rate=10\r\n"
+                                         "\r\n"
+                                         "[Display]\r\n"
+                                         "Display On=1\r\n"
+                                         "Alpha Blend=1\r\n"
+                                         "Alpha Blend Value=175\r\n"
+                                         "Window position Top=123\r\n"
+                                         "Window position Left=321\r\n"
+                                         "Fixed=1\r\n"
+                                         "Always On Top=0\r\n");
+}
+
+TEST(IniSettings, WhatIsSavedIsLoadedBack) {
+    test::TempDir dir;
+    IniSettings s;
+    s.comPort = "COM7";
+    s.baudRateIndex = 7;
+    s.displayOn = true;
+    s.alphaBlendValue = 0;
+    s.top = -20; // a screen left of or above the primary one
+    s.left = -1280;
+    s.alwaysOnTop = true;
+    const std::string path = dir.File("Duskwheel.ini");
+    ASSERT_TRUE(SaveIniSettings(path, s));
+    EXPECT_EQ(LoadIniSettings(path), s);
+    // Saving the same values again leaves the same bytes.
+    const std::string bytes = dir.Read("Duskwheel.ini");
+    ASSERT_TRUE(SaveIniSettings(path, LoadIniSettings(path)));
+    EXPECT_EQ(dir.Read("Duskwheel.ini"), bytes);
+}
+
+// Comments, other sections and keys, their order and the file's own line
+// breaks stay; the program's keys change in place.
+TEST(IniSettings, SavingKeepsWhatElseTheFileHolds) {
+    test::TempDir dir;
+    dir.Write("Duskwheel.ini", "; my notes\n"
+                               "[Display]\n"
+                               "Fixed=1\n"
+                               "Zoom=2\n"
+                               "\n"
+                               "[Colours]\n"
+                               "Background=navy\n"
+                               "[COM GPS]\n"
+                               "Port COM=COM12\n"
+                               "Baud Rate=4\n");
+    const std::string path = dir.File("Duskwheel.ini");
+    IniSettings s = LoadIniSettings(path);
+    EXPECT_EQ(s.comPort, "COM12");
+    EXPECT_EQ(s.baudRateIndex, 4);
+    EXPECT_TRUE(s.fixed);
+    s.fixed = false;
+    ASSERT_TRUE(SaveIniSettings(path, s));
+    EXPECT_EQ(dir.Read("Duskwheel.ini"), "; my notes\n"
+                                         "[Display]\n"
+                                         "Fixed=0\n"
+                                         "Zoom=2\n"
+                                         "Display On=0\n"
+                                         "Alpha Blend=0\n"
+                                         "Alpha Blend Value=200\n"
+                                         "Window position Top=200\n"
+                                         "Window position Left=500\n"
+                                         "Always On Top=0\n"
+                                         "\n"
+                                         "[Colours]\n"
+                                         "Background=navy\n"
+                                         "[COM GPS]\n"
+                                         "Port COM=COM12\n"
+                                         "Baud Rate=4\n");
+}
+
+TEST(IniSettings, AFailedSaveKeepsThePreviousFile) {
+    test::TempDir dir;
+    dir.Write("Duskwheel.ini", "[Display]\r\nFixed=1\r\n");
+    // A folder stands where the temporary file would go.
+    std::filesystem::create_directory(dir.File("Duskwheel.ini.tmp"));
+    std::string why;
+    EXPECT_FALSE(SaveIniSettings(dir.File("Duskwheel.ini"), IniSettings{}, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(dir.Read("Duskwheel.ini"), "[Display]\r\nFixed=1\r\n");
+}
+
+} // namespace
+} // namespace duskwheel
