@@ -200,9 +200,9 @@ void AddGpsCommands(CLI::App& app, Context& ctx) {
     auto o = std::make_shared<GpsOptions>();
     CLI::App* gps =
         ctx.AddCommand(app, "gps", "PORT [--baud SPEED] [--count N] [--timeout SECONDS]",
-                       "read $GPRMC sentences from a GPS receiver on a serial port (8N1, no flow\n"
-                       "control): the report of each, then 'fix LATITUDE LONGITUDE' of the last\n"
-                       "valid one or 'no fix'");
+                       "read a GPS receiver on a serial port (8N1, no flow\n"
+                       "control): the report of each $GPRMC sentence, then\n"
+                       "'fix LATITUDE LONGITUDE' of the last valid one or 'no fix'");
     gps->add_option("PORT", o->port,
                     "the serial port: /dev/ttyUSB0, ttyS0, COM3, a pseudo-terminal")
         ->required()
