@@ -178,6 +178,11 @@ void GpsPanel::ButtonConnectCOMClick() {
 bool GpsPanel::OpenPort() {
     const SerialLine line = Line();
     ShowPortLabel();
+    if (line.portName.trimmed().isEmpty()) {
+        ShowError(QStringLiteral("No serial port is chosen: pick the receiver's port in \"COM "
+                                 "port settings\"."));
+        return false;
+    }
     port_->setPortName(line.portName);
     ApplyLineSettings(line, *port_);
     if (!port_->open(QIODevice::ReadOnly)) {

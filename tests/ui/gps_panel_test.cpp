@@ -55,6 +55,7 @@ struct Rig {
     }
 
     QString Caption() const { return Button("ButtonConnectCOM").text(); }
+    void Click(const char* button) const { QTest::mouseClick(&Button(button), Qt::LeftButton); }
     QPushButton& Button(const char* name) const { return Find<QPushButton>(*panel, name); }
     QString Label(const char* name) const { return Find<QLabel>(*panel, name).text(); }
     Lamp& Led(const char* name) const { return Find<Lamp>(*panel, name); }
@@ -71,7 +72,19 @@ struct Rig {
     std::unique_ptr<GpsPanel> panel;
 };
 
+void Press(const QWidget& dialog, const char* button) {
+    QTest::mouseClick(&Find<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
 } // namespace
+
+// A running pseudo-terminal pair named `line`, or the test skips.
+#define START_LINE(line)                                                                           \
+    if (!PtyPair::SocatInstalled()) {                                                              \
+        QSKIP("socat is not installed: no pseudo-terminal pair for a serial line");                \
+    }                                                                                              \
+    PtyPair line;                                                                                  \
+    QVERIFY2(line.Start(), qPrintable(line.Error()))
 
 class GpsPanelTest : public QObject {
     Q_OBJECT
@@ -99,17 +112,13 @@ class GpsPanelTest : public QObject {
 
     // Connect, sentences arrive, Read, Use Answer, and the town window closes.
     void receivesReadsAndHandsOverTheFix() {
-        if (!PtyPair::SocatInstalled()) {
-            QSKIP("socat is not installed: no pseudo-terminal pair for a serial line");
-        }
-        PtyPair line;
-        QVERIFY2(line.Start(), qPrintable(line.Error()));
+        START_LINE(line);
         Rig rig;
         rig.settings.comPort = ToLatin1(line.ReceiverPath());
         Shown(*rig.panel);
 
         QSignalSpy received(&rig.Led("ComLed2"), &Lamp::LitChanged);
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QVERIFY(rig.messages.empty());
         QVERIFY(rig.panel->IsOpen());
         QCOMPARE(rig.Caption(), QStringLiteral("Disconnect"));
@@ -140,11 +149,11 @@ class GpsPanelTest : public QObject {
         QCOMPARE(rig.Label("LabelGPSLastValid"),
                  QStringLiteral("Last valid : Latitude:48.1173  Longitude:11.5166666666667"));
 
-        QTest::mouseClick(&rig.Button("ButtonReadGPS"), Qt::LeftButton);
+        rig.Click("ButtonReadGPS");
         QCOMPARE(rig.Label("LabelRedlongitude_latitude"),
                  QStringLiteral("Red :  Latitude:48.1173  Longitude:11.5166666666667"));
         QSignalSpy useAnswer(rig.panel.get(), &GpsPanel::UseAnswerRequested);
-        QTest::mouseClick(&rig.Button("ButtonUseGPSAnswer"), Qt::LeftButton);
+        rig.Click("ButtonUseGPSAnswer");
         QCOMPARE(useAnswer.count(), 1);
         const UseAnswerTexts texts = rig.panels.UseAnswer();
         QCOMPARE(texts.latitude, std::string("48.117300"));
@@ -165,20 +174,30 @@ class GpsPanelTest : public QObject {
 
         // Connect again: the southern sentence is read whole, nothing of the
         // old line glued to it.
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QVERIFY(rig.panel->IsOpen());
         QVERIFY(line.Send(kMunichSouthWest));
         QTRY_COMPARE(rig.Label("LabelStatusGPSExtracted"), QStringLiteral("Coord valid"));
         QCOMPARE(rig.panels.LastValidFix().latitude, -48.1173);
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QVERIFY(!rig.panel->IsOpen());
+        QCOMPARE(rig.Caption(), QStringLiteral("Connect"));
+    }
+
+    void withoutAPortNameConnectAsksForOne() {
+        Rig rig;
+        rig.settings.comPort.clear();
+        rig.Click("ButtonConnectCOM");
+        QCOMPARE(rig.messages.size(), std::size_t(1));
+        QVERIFY2(rig.messages[0].text.contains(QStringLiteral("COM port settings")),
+                 qPrintable(rig.messages[0].text));
         QCOMPARE(rig.Caption(), QStringLiteral("Connect"));
     }
 
     void aPortThatCannotBeOpenedIsNamedInAMessage() {
         Rig rig;
         rig.settings.comPort = "/dev/duskwheel-no-such-port";
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QCOMPARE(rig.messages.size(), std::size_t(1));
         QVERIFY2(rig.messages[0].text.contains(QStringLiteral("/dev/duskwheel-no-such-port")),
                  qPrintable(rig.messages[0].text));
@@ -189,11 +208,7 @@ class GpsPanelTest : public QObject {
     }
 
     void aPortAlreadyInUseIsNamedInAMessage() {
-        if (!PtyPair::SocatInstalled()) {
-            QSKIP("socat is not installed: no pseudo-terminal pair for a serial line");
-        }
-        PtyPair line;
-        QVERIFY2(line.Start(), qPrintable(line.Error()));
+        START_LINE(line);
         Rig first;
         Rig second;
         first.settings.comPort = second.settings.comPort = ToLatin1(line.ReceiverPath());
@@ -208,14 +223,10 @@ class GpsPanelTest : public QObject {
     }
 
     void aReceiverUnpluggedWhileOpenClosesThePort() {
-        if (!PtyPair::SocatInstalled()) {
-            QSKIP("socat is not installed: no pseudo-terminal pair for a serial line");
-        }
-        PtyPair line;
-        QVERIFY2(line.Start(), qPrintable(line.Error()));
+        START_LINE(line);
         Rig rig;
         rig.settings.comPort = ToLatin1(line.ReceiverPath());
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QVERIFY(rig.panel->IsOpen());
         line.Stop();
         QTRY_VERIFY(!rig.panel->IsOpen());
@@ -242,9 +253,9 @@ class GpsPanelTest : public QObject {
             speed.setEditText(QStringLiteral("9600"));
             auto& parity = Find<QComboBox>(dialog, "CBParity");
             parity.setCurrentIndex(parity.findText(QStringLiteral("Even")));
-            QTest::mouseClick(&Find<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+            Press(dialog, "ButtonOK");
         });
-        QTest::mouseClick(&rig.Button("ButtonSettings"), Qt::LeftButton);
+        rig.Click("ButtonSettings");
         QVERIFY(shown.Shown());
         QCOMPARE(rig.settings.comPort, std::string("/dev/ttyUSB7"));
         QCOMPARE(rig.settings.baudRateIndex, 7);
@@ -255,9 +266,9 @@ class GpsPanelTest : public QObject {
         ModalAnswer cancelled(&dialog, [&] {
             port.setEditText(QString());
             QVERIFY(!Find<QPushButton>(dialog, "ButtonOK").isEnabled());
-            QTest::mouseClick(&Find<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
+            Press(dialog, "ButtonCancel");
         });
-        QTest::mouseClick(&rig.Button("ButtonSettings"), Qt::LeftButton);
+        rig.Click("ButtonSettings");
         QVERIFY(cancelled.Shown());
         QCOMPARE(rig.settings.comPort, std::string("/dev/ttyUSB7"));
     }
@@ -281,18 +292,18 @@ class GpsPanelTest : public QObject {
         auto& dialog = Find<ComPortDialog>(*rig.panel, "ComPortDialog");
         ModalAnswer unchanged(&dialog, [&] {
             QCOMPARE(Find<QComboBox>(dialog, "CBBaudRate").currentText(), QStringLiteral("38400"));
-            QTest::mouseClick(&Find<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+            Press(dialog, "ButtonOK");
         });
-        QTest::mouseClick(&rig.Button("ButtonSettings"), Qt::LeftButton);
+        rig.Click("ButtonSettings");
         QVERIFY(unchanged.Shown());
         QCOMPARE(rig.settings.baudRateIndex, 0);
         QCOMPARE(rig.settings.comPort, std::string("COM46"));
 
         ModalAnswer custom(&dialog, [&] {
             Find<QComboBox>(dialog, "CBBaudRate").setEditText(QStringLiteral("12345"));
-            QTest::mouseClick(&Find<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+            Press(dialog, "ButtonOK");
         });
-        QTest::mouseClick(&rig.Button("ButtonSettings"), Qt::LeftButton);
+        rig.Click("ButtonSettings");
         QVERIFY(custom.Shown());
         QCOMPARE(rig.settings.baudRateIndex, 0);
         QCOMPARE(rig.panel->Line().baudRate, 12345);
@@ -300,21 +311,17 @@ class GpsPanelTest : public QObject {
 
     // A speed confirmed while the port is open applies to it at once.
     void settingsApplyToTheOpenPort() {
-        if (!PtyPair::SocatInstalled()) {
-            QSKIP("socat is not installed: no pseudo-terminal pair for a serial line");
-        }
-        PtyPair line;
-        QVERIFY2(line.Start(), qPrintable(line.Error()));
+        START_LINE(line);
         Rig rig;
         rig.settings.comPort = ToLatin1(line.ReceiverPath());
-        QTest::mouseClick(&rig.Button("ButtonConnectCOM"), Qt::LeftButton);
+        rig.Click("ButtonConnectCOM");
         QVERIFY(rig.panel->IsOpen());
         auto& dialog = Find<ComPortDialog>(*rig.panel, "ComPortDialog");
         ModalAnswer faster(&dialog, [&] {
             Find<QComboBox>(dialog, "CBBaudRate").setEditText(QStringLiteral("115200"));
-            QTest::mouseClick(&Find<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+            Press(dialog, "ButtonOK");
         });
-        QTest::mouseClick(&rig.Button("ButtonSettings"), Qt::LeftButton);
+        rig.Click("ButtonSettings");
         QVERIFY(faster.Shown());
         QVERIFY(rig.panel->IsOpen());
         QCOMPARE(rig.Port().baudRate(), 115200);
