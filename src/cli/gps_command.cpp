@@ -1,0 +1,223 @@
+// gps PORT: the $GPRMC sentences of a GPS receiver on a serial port, decoded
+// and reported as the town window's GPS panel does, then the last valid fix.
+// The way to try a receiver from a terminal, and the way tests drive a real
+// serial line.
+
+#include "gps_command.h"
+
+#include "astro/primitives.h"
+#include "context.h"
+#include "location/location_panels.h"
+#include "location/nmea.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace duskwheel::cli {
+
+namespace {
+
+constexpr int kMaxSpeed = 4000000;
+constexpr double kMaxTimeout = 1000000; // seconds; keeps the milliseconds within a timer's range
+
+struct GpsOptions {
+    std::string port;
+    int baud = 38400;
+    int count = 1;
+    double timeout = 10;
+};
+
+class LineSink : public ReportSink {
+  public:
+    explicit LineSink(std::ostream& out) : out_(out) {}
+    void AppendLine(const std::string& line) override { out_ << line << '\n' << std::flush; }
+
+  private:
+    std::ostream& out_;
+};
+
+std::string FromQt(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The report's shortest form with a point whatever the locale: a script
+// reads the fix line as NMEA itself writes numbers.
+std::string PointReal(double x) {
+    std::string text = FormatReal(x);
+    const lconv* lc = std::localeconv();
+    const std::string_view sep =
+        (lc != nullptr && lc->decimal_point != nullptr && *lc->decimal_point != '\0')
+            ? lc->decimal_point
+            : ".";
+    if (sep != ".") {
+        if (const std::size_t at = text.find(sep); at != std::string::npos) {
+            text.replace(at, sep.size(), ".");
+        }
+    }
+    return text;
+}
+
+std::string Seconds(double s) {
+    return PointReal(s) + " s";
+}
+
+std::string PositiveInt(const std::string& text, const char* what, long max) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < 1 || v > max ||
+        !std::isdigit(static_cast<unsigned char>(text[0]))) {
+        return std::string("needs ") + what + " from 1 to " + std::to_string(max) + ", not '" +
+               text + "'";
+    }
+    return {};
+}
+
+std::string TimeoutCheck(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v > 0) || v > kMaxTimeout) {
+        return "needs a number of seconds above 0, not '" + text + "'";
+    }
+    return {};
+}
+
+int ReadReceiver(Context& ctx, const GpsOptions& o) {
+    // Qt's serial port delivers its bytes through an event loop.
+    static int argc = 1;
+    static char name[] = "duskwheel-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    QSerialPort port;
+    port.setPortName(QString::fromLocal8Bit(o.port.data(), static_cast<qsizetype>(o.port.size())));
+    port.setBaudRate(o.baud);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::ReadOnly)) {
+        return ctx.Failure("cannot open the serial port " + o.port + ": " +
+                           FromQt(port.errorString()));
+    }
+    // As the panel: no modem lines; a pseudo-terminal has none to lower.
+    port.setDataTerminalReady(false);
+    port.setRequestToSend(false);
+    port.clearError();
+
+    LocationPanels panels;
+    LineSink report(ctx.out);
+    NmeaFramer framer;
+    int handled = 0;
+    bool fix = false;
+    std::string stopped;
+
+    QEventLoop loop;
+    QTimer quiet; // time without a sentence
+    quiet.setSingleShot(true);
+    const int quietMs = static_cast<int>(std::max(1.0, std::round(o.timeout * 1000)));
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
+        const QByteArray bytes = port.readAll();
+        for (const std::string& packet : framer.Feed(
+                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            if (handled == o.count) {
+                break;
+            }
+            fix = panels.HandleGpsPacket(packet, report) == RmcOutcome::Valid || fix;
+            ++handled;
+            quiet.start(quietMs);
+        }
+        if (handled == o.count) {
+            loop.quit();
+        }
+    });
+    // A vanished device is a ResourceError; a line that hangs up reads as end
+    // of file, a ReadError on every turn of the loop. Nothing more will come.
+    QObject::connect(&port, &QSerialPort::errorOccurred, &loop,
+                     [&](QSerialPort::SerialPortError error) {
+                         if (!stopped.empty()) {
+                             return;
+                         }
+                         if (error == QSerialPort::ResourceError) {
+                             stopped = FromQt(port.errorString());
+                         } else if (error == QSerialPort::ReadError) {
+                             stopped = "the line hung up";
+                         } else {
+                             return;
+                         }
+                         port.close();
+                         loop.quit();
+                     });
+    quiet.start(quietMs);
+    loop.exec();
+    if (port.isOpen()) {
+        port.close();
+    }
+
+    int status = kDone;
+    if (!stopped.empty()) {
+        status = ctx.Failure("the serial port " + o.port + " stopped: " + stopped);
+    } else if (handled == 0) {
+        status = ctx.Failure("nothing from " + o.port + ": no $GPRMC sentence within " +
+                             Seconds(o.timeout));
+    } else if (handled < o.count) {
+        status = ctx.Failure("only " + std::to_string(handled) + " of " + std::to_string(o.count) +
+                             " sentences from " + o.port + ", then none for " + Seconds(o.timeout));
+    }
+    if (fix) {
+        const GeoPoint& p = panels.LastValidFix();
+        ctx.out << "fix " << PointReal(p.latitude) << ' ' << PointReal(p.longitude) << '\n';
+    } else {
+        ctx.out << "no fix\n";
+        status = kCouldNot;
+    }
+    ctx.out << std::flush;
+    return status;
+}
+
+} // namespace
+
+void AddGpsCommands(CLI::App& app, Context& ctx) {
+    auto o = std::make_shared<GpsOptions>();
+    CLI::App* gps =
+        ctx.AddCommand(app, "gps", "PORT [--baud SPEED] [--count N] [--timeout SECONDS]",
+                       "read a GPS receiver on a serial port (8N1, no flow\n"
+                       "control): the report of each $GPRMC sentence, then\n"
+                       "'fix LATITUDE LONGITUDE' of the last valid one or 'no fix'");
+    gps->add_option("PORT", o->port,
+                    "the serial port: /dev/ttyUSB0, ttyS0, COM3, a pseudo-terminal")
+        ->required()
+        ->type_name("PORT");
+    gps->add_option("--baud", o->baud, "the speed in bit/s (default 38400)")
+        ->type_name("SPEED")
+        ->check(Check([](const std::string& t) { return PositiveInt(t, "a speed", kMaxSpeed); }));
+    gps->add_option("--count", o->count, "how many sentences to handle (default 1)")
+        ->type_name("N")
+        ->check(Check([](const std::string& t) { return PositiveInt(t, "a count", 1000000); }));
+    gps->add_option("--timeout", o->timeout,
+                    "give up when no sentence comes for that long (default 10)")
+        ->type_name("SECONDS")
+        ->check(Check(TimeoutCheck));
+    ctx.OnRun(gps, [&ctx, o] { return ReadReceiver(ctx, *o); });
+}
+
+} // namespace duskwheel::cli

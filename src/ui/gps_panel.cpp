@@ -1,0 +1,321 @@
+#include "gps_panel.h"
+
+#include "config/ini_settings.h"
+#include "elided_label.h"
+#include "lamp.h"
+#include "location/location_panels.h"
+#include "state/program_state.h"
+#include "text.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <string_view>
+
+namespace duskwheel::ui {
+
+namespace {
+
+// Long enough to be seen as a blink, short enough that a receiver sending
+// once a second makes the lamp flash rather than stay lit.
+constexpr int kReceiveFlashMs = 250;
+
+// The sentences' diagnostics go to the report whatever the verbose switch says.
+class StateReport : public ReportSink {
+  public:
+    explicit StateReport(ProgramState& state) : state_(state) {}
+    void AppendLine(const std::string& line) override { state_.Report(line); }
+
+  private:
+    ProgramState& state_;
+};
+
+QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption,
+                       const QString& hint = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+template <typename Label>
+Label* NewLabel(QWidget* parent, const QString& name, const QString& hint) {
+    auto* l = new Label(QString(), parent);
+    l->setObjectName(name);
+    l->setToolTip(hint);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+} // namespace
+
+GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& state,
+                   ErrorMessage showError, QWidget* parent)
+    : QWidget(parent), panels_(panels), settings_(settings), state_(state),
+      showError_(std::move(showError)) {
+    setObjectName(QStringLiteral("PanelGPS"));
+    port_ = new QSerialPort(this);
+    port_->setObjectName(QStringLiteral("ComPort1"));
+
+    ButtonConnectCOM = NewButton(this, QStringLiteral("ButtonConnectCOM"), QString());
+    ButtonSettings =
+        NewButton(this, QStringLiteral("ButtonSettings"), QStringLiteral("COM port settings"),
+                  QStringLiteral("Port, baud rate, data bits, parity, stop bits, "
+                                 "flow control"));
+    ComLed1 = new Lamp(QColor(230, 30, 30), this);
+    ComLed1->setObjectName(QStringLiteral("ComLed1"));
+    ComLed1->setToolTip(QStringLiteral("Port open"));
+    ComLed2 = new Lamp(QColor(40, 110, 255), this);
+    ComLed2->setObjectName(QStringLiteral("ComLed2"));
+    ComLed2->setToolTip(QStringLiteral("Receiving"));
+    LabelPort = new QLabel(this);
+    LabelPort->setObjectName(QStringLiteral("LabelPort"));
+
+    LabelGPSAnswer = NewLabel<ElidedLabel>(this, QStringLiteral("LabelGPSAnswer"),
+                                           QStringLiteral("Red string from GPS"));
+    LabelStatusGPSExtracted = NewLabel<QLabel>(this, QStringLiteral("LabelStatusGPSExtracted"),
+                                               QStringLiteral("Satus of red string from GPS"));
+    LabelGPSLastValid =
+        NewLabel<ElidedLabel>(this, QStringLiteral("LabelGPSLastValid"),
+                              QStringLiteral("Last valid extracted info from above red string"));
+    LabelRedlongitude_latitude =
+        NewLabel<ElidedLabel>(this, QStringLiteral("LabelRedlongitude_latitude"),
+                              QStringLiteral("Red latitude / longitude"));
+    ButtonReadGPS = NewButton(this, QStringLiteral("ButtonReadGPS"), QStringLiteral("Read"),
+                              QStringLiteral("Extract GPS info from red string"));
+    ButtonUseGPSAnswer =
+        NewButton(this, QStringLiteral("ButtonUseGPSAnswer"), QStringLiteral("Use Answer"),
+                  QStringLiteral(
+                      "Use extracted answer, extract data and update town longitude and latitude"));
+
+    auto* lineRow = new QHBoxLayout;
+    lineRow->addWidget(ButtonConnectCOM);
+    lineRow->addWidget(ButtonSettings);
+    lineRow->addSpacing(6);
+    lineRow->addWidget(ComLed1);
+    lineRow->addWidget(ComLed2);
+    lineRow->addSpacing(6);
+    lineRow->addWidget(LabelPort, 1);
+
+    auto* grid = new QGridLayout(this);
+    grid->addLayout(lineRow, 0, 0, 1, 3);
+    grid->addWidget(LabelGPSAnswer, 1, 0, 1, 3);
+    grid->addWidget(LabelStatusGPSExtracted, 2, 0, 1, 3);
+    grid->addWidget(LabelGPSLastValid, 3, 0, 1, 3);
+    grid->addWidget(ButtonReadGPS, 4, 0);
+    grid->addWidget(LabelRedlongitude_latitude, 4, 1);
+    grid->addWidget(ButtonUseGPSAnswer, 4, 2);
+    grid->setColumnStretch(1, 1);
+
+    settingsDialog_ = new ComPortDialog(this);
+
+    rxFlash_.setSingleShot(true);
+    connect(&rxFlash_, &QTimer::timeout, this, [this] { ComLed2->SetLit(false); });
+    connect(ButtonConnectCOM, &QPushButton::clicked, this, &GpsPanel::ButtonConnectCOMClick);
+    connect(ButtonSettings, &QPushButton::clicked, this, &GpsPanel::ButtonSettingsClick);
+    connect(ButtonReadGPS, &QPushButton::clicked, this, &GpsPanel::ButtonReadGPSClick);
+    connect(ButtonUseGPSAnswer, &QPushButton::clicked, this, &GpsPanel::UseAnswerRequested);
+    connect(port_, &QSerialPort::readyRead, this, &GpsPanel::ComPort1RxChar);
+    connect(port_, &QSerialPort::errorOccurred, this, &GpsPanel::ComPort1Error);
+
+    // The caption from the port's state, as after a close.
+    ComPort1AfterClose();
+    ShowLabels();
+}
+
+GpsPanel::~GpsPanel() = default;
+
+QString GpsPanel::Title() {
+    return QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)");
+}
+
+SerialLine GpsPanel::Line() const {
+    SerialLine line = line_;
+    line.portName = FromLatin1(settings_.comPort);
+    line.baudRate = SpeedOfBaudIndex(settings_.baudRateIndex, line_.baudRate);
+    return line;
+}
+
+void GpsPanel::WindowClosed() {
+    if (port_->isOpen()) {
+        ClosePort();
+    }
+    panels_.GpsWindowClosed();
+    ShowLabels();
+}
+
+void GpsPanel::ShowLabels() {
+    LabelGPSAnswer->setText(FromLatin1(panels_.GpsAnswerLabel()));
+    LabelStatusGPSExtracted->setText(FromLatin1(panels_.GpsStatusLabel()));
+    LabelGPSLastValid->setText(FromLatin1(panels_.GpsLastValidLabel()));
+    LabelRedlongitude_latitude->setText(FromLatin1(panels_.GpsReadLabel()));
+    ShowPortLabel();
+}
+
+void GpsPanel::ShowPortLabel() {
+    const SerialLine line = Line();
+    LabelPort->setText(QStringLiteral("%1, %2 bit/s").arg(line.portName).arg(line.baudRate));
+}
+
+void GpsPanel::showEvent(QShowEvent* event) {
+    ShowLabels();
+    QWidget::showEvent(event);
+}
+
+void GpsPanel::ButtonConnectCOMClick() {
+    if (port_->isOpen()) {
+        ClosePort();
+    } else {
+        OpenPort();
+    }
+}
+
+bool GpsPanel::OpenPort() {
+    const SerialLine line = Line();
+    ShowPortLabel();
+    if (line.portName.trimmed().isEmpty()) {
+        ShowError(QStringLiteral("No serial port is chosen: pick the receiver's port in \"COM "
+                                 "port settings\"."));
+        return false;
+    }
+    port_->setPortName(line.portName);
+    ApplyLineSettings(line, *port_);
+    if (!port_->open(QIODevice::ReadOnly)) {
+        const QString reason = port_->errorString();
+        port_->clearError();
+        ShowError(QStringLiteral("The serial port %1 could not be opened:\n%2")
+                      .arg(line.portName, reason));
+        return false;
+    }
+    // A receiver needs neither modem line, and some restart on a raised DTR.
+    // Pseudo-terminals and some adapters have no such lines: their refusal
+    // is no fault of the port.
+    port_->setDataTerminalReady(false);
+    if (line.flowControl != QSerialPort::HardwareControl) {
+        port_->setRequestToSend(false);
+    }
+    port_->clearError();
+    openName_ = line.portName;
+    ComPort1AfterOpen();
+    return true;
+}
+
+void GpsPanel::ClosePort() {
+    port_->close();
+    ComPort1AfterClose();
+}
+
+void GpsPanel::ComPort1AfterOpen() {
+    framer_.Reset();
+    ButtonConnectCOM->setText(port_->isOpen() ? QStringLiteral("Disconnect")
+                                              : QStringLiteral("Connect"));
+    ComLed1->SetLit(port_->isOpen());
+}
+
+void GpsPanel::ComPort1AfterClose() {
+    // Half a sentence from before the close must not glue onto the next one.
+    framer_.Reset();
+    rxFlash_.stop();
+    ComLed2->SetLit(false);
+    ButtonConnectCOM->setText(port_->isOpen() ? QStringLiteral("Disconnect")
+                                              : QStringLiteral("Connect"));
+    ComLed1->SetLit(port_->isOpen());
+}
+
+void GpsPanel::ComPort1RxChar() {
+    const QByteArray bytes = port_->readAll();
+    if (bytes.isEmpty()) {
+        return;
+    }
+    ComLed2->SetLit(true);
+    rxFlash_.start(kReceiveFlashMs);
+    StateReport report(state_);
+    const auto packets =
+        framer_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    for (const std::string& packet : packets) {
+        panels_.HandleGpsPacket(packet, report);
+    }
+    if (!packets.empty()) {
+        ShowLabels();
+    }
+}
+
+void GpsPanel::ComPort1Error(QSerialPort::SerialPortError error) {
+    // A failed open is told by OpenPort. While open, a vanished device (an
+    // adapter unplugged) is a ResourceError; a line that hangs up reads as
+    // end of file, which Qt reports as a ReadError again on every turn of
+    // the event loop. Either way nothing more will come.
+    if (!port_->isOpen() ||
+        (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)) {
+        return;
+    }
+    const QString reason = error == QSerialPort::ResourceError ? port_->errorString()
+                                                               : QStringLiteral("the line hung up");
+    ClosePort();
+    port_->clearError();
+    ShowError(QStringLiteral("The serial port %1 stopped answering and was closed:\n%2\nIs the "
+                             "receiver still plugged in?")
+                  .arg(openName_, reason));
+}
+
+void GpsPanel::ButtonSettingsClick() {
+    const SerialLine before = Line();
+    settingsDialog_->SetFieldsFromLine(before);
+    if (settingsDialog_->exec() != QDialog::Accepted || !settingsDialog_->IsComplete()) {
+        return;
+    }
+    const SerialLine chosen = settingsDialog_->LineFromFields();
+    // A name and a speed the user did not change stay as Duskwheel.ini wrote them.
+    if (chosen.portName != before.portName) {
+        settings_.comPort = ToLatin1(chosen.portName);
+    }
+    settings_.baudRateIndex =
+        BaudIndexOfSpeed(chosen.baudRate, settings_.baudRateIndex, line_.baudRate);
+    if (settings_.baudRateIndex == 0) {
+        line_.baudRate = chosen.baudRate;
+    }
+    line_.dataBits = chosen.dataBits;
+    line_.parity = chosen.parity;
+    line_.stopBits = chosen.stopBits;
+    line_.flowControl = chosen.flowControl;
+    ShowPortLabel();
+
+    if (!port_->isOpen()) {
+        return;
+    }
+    // What is confirmed applies to the open port: another port is opened in
+    // its place, the same one takes the new settings.
+    if (chosen.portName != before.portName) {
+        ClosePort();
+        OpenPort();
+        return;
+    }
+    ApplyLineSettings(Line(), *port_);
+    if (port_->error() != QSerialPort::NoError) {
+        const QString reason = port_->errorString();
+        port_->clearError();
+        ShowError(QStringLiteral("The serial port %1 did not take the new settings:\n%2")
+                      .arg(openName_, reason));
+    }
+}
+
+void GpsPanel::ButtonReadGPSClick() {
+    panels_.ReadGps();
+    ShowLabels();
+}
+
+void GpsPanel::ShowError(const QString& text) {
+    const QString title = QStringLiteral("Error");
+    if (showError_) {
+        showError_(text, title);
+        return;
+    }
+    QMessageBox::critical(this, title, text);
+}
+
+} // namespace duskwheel::ui
