@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "astro_commands.h"
 #include "context.h"
 
 #include <CLI/CLI.hpp>
@@ -116,6 +117,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddDayCommands(app, ctx);
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
+    AddAstroCommands(app, ctx);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> args(argv.rbegin(), argv.rend());
