@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -81,60 +82,53 @@ struct InstantArguments {
     }
 };
 
-SunPosition SunAt(ProgramState& state, const LocalDateTime& at) {
-    return state.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
+// A command that computes for a local instant of the town: DATE TIME as its
+// arguments, then data.cfg, then `compute` on the state and the instant.
+void AddInstantCommand(CLI::App& app, Context& ctx, const std::string& name,
+                       const std::string& description,
+                       std::function<void(ProgramState&, const LocalDateTime&)> compute) {
+    auto args = std::make_shared<InstantArguments>();
+    CLI::App* command = ctx.AddCommand(app, name, "YYYY-MM-DD HH:MM:SS", description);
+    args->AddTo(command);
+    ctx.OnRun(command, [&ctx, args, compute = std::move(compute)] {
+        if (const int status = ctx.LoadState()) {
+            return status;
+        }
+        compute(ctx.State(), args->Value());
+        return static_cast<int>(kDone);
+    });
+}
+
+void SunReport(ProgramState& state, const LocalDateTime& at) {
+    state.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
 }
 
 } // namespace
 
 void AddAstroCommands(CLI::App& app, Context& ctx) {
-    auto sunArgs = std::make_shared<InstantArguments>();
-    CLI::App* sun = ctx.AddCommand(app, "sun", "YYYY-MM-DD HH:MM:SS",
-                                   "the Sun's position report for that local date and time");
-    sunArgs->AddTo(sun);
-    ctx.OnRun(sun, [&ctx, sunArgs] {
-        if (const int status = ctx.LoadState()) {
-            return status;
-        }
-        // The report is what the command is for.
-        ctx.State().Verbose = 1;
-        SunAt(ctx.State(), sunArgs->Value());
-        return static_cast<int>(kDone);
-    });
-
-    auto qiblaArgs = std::make_shared<InstantArguments>();
-    CLI::App* qibla =
-        ctx.AddCommand(app, "qibla", "YYYY-MM-DD HH:MM:SS",
-                       "the compass's date, Qibla, Sun and angle lines for that local date\n"
-                       "and time (after the Sun and Qibla reports with --verbose)");
-    qiblaArgs->AddTo(qibla);
-    ctx.OnRun(qibla, [&ctx, qiblaArgs] {
-        if (const int status = ctx.LoadState()) {
-            return status;
-        }
-        ProgramState& state = ctx.State();
-        SunAt(state, qiblaArgs->Value());
-        const QiblaView view = state.CalculKibla();
-        for (const std::string* line :
-             {&view.dateText, &view.qiblaText, &view.sunText, &view.angleText}) {
-            ctx.out << *line << '\n';
-        }
-        return static_cast<int>(kDone);
-    });
-
-    auto moonArgs = std::make_shared<InstantArguments>();
-    CLI::App* moon = ctx.AddCommand(app, "moon", "YYYY-MM-DD HH:MM:SS",
-                                    "the Moon's position report for that local date and time");
-    moonArgs->AddTo(moon);
-    ctx.OnRun(moon, [&ctx, moonArgs] {
-        if (const int status = ctx.LoadState()) {
-            return status;
-        }
-        ctx.State().Verbose = 1;
-        const LocalDateTime at = moonArgs->Value();
-        ctx.State().Moonposition(at.year, at.month, at.day, at.hour, at.minute, at.second);
-        return static_cast<int>(kDone);
-    });
+    // The Sun and Moon reports are what their commands are for: on, always.
+    AddInstantCommand(app, ctx, "sun", "the Sun's position report for that local date and time",
+                      [](ProgramState& state, const LocalDateTime& at) {
+                          state.Verbose = 1;
+                          SunReport(state, at);
+                      });
+    AddInstantCommand(app, ctx, "qibla",
+                      "the compass's date, Qibla, Sun and angle lines for that local date\n"
+                      "and time (after the Sun and Qibla reports with --verbose)",
+                      [&ctx](ProgramState& state, const LocalDateTime& at) {
+                          SunReport(state, at);
+                          const QiblaView view = state.CalculKibla();
+                          for (const std::string* line :
+                               {&view.dateText, &view.qiblaText, &view.sunText, &view.angleText}) {
+                              ctx.out << *line << '\n';
+                          }
+                      });
+    AddInstantCommand(app, ctx, "moon", "the Moon's position report for that local date and time",
+                      [](ProgramState& state, const LocalDateTime& at) {
+                          state.Verbose = 1;
+                          state.Moonposition(at.year, at.month, at.day, at.hour, at.minute,
+                                             at.second);
+                      });
 
     auto hijriDate = std::make_shared<std::string>();
     CLI::App* hijri = ctx.AddCommand(app, "hijri", "YYYY-MM-DD",

@@ -144,6 +144,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void BuildHijriStatus();
     void ShowHijriDate();
     void SwitchReportOn();
+    bool StartReport(const QString& what);
     void ComputeKibla(bool command);
     LocalDateTime PickedInstant() const;
     QLabel* hijriStatus_ = nullptr;

@@ -26,7 +26,16 @@ LocalDateTime TFormMain::PickedInstant() const {
 }
 
 // The reports these commands exist for are shown whatever the switch was:
-// the box is ticked and its handler opens the panel.
+// the box is ticked and its handler opens the panel. Not without a town: a
+// report would give some other place's values under its name.
+bool TFormMain::StartReport(const QString& what) {
+    if (!TownInUse(what)) {
+        return false;
+    }
+    SwitchReportOn();
+    return true;
+}
+
 void TFormMain::SwitchReportOn() {
     {
         const QSignalBlocker block(ui_->CBVerbose);
@@ -36,12 +45,10 @@ void TFormMain::SwitchReportOn() {
 }
 
 void TFormMain::ButtonCalc_hazClick() {
-    if (!TownInUse(QStringLiteral("a Sun position report"))) {
-        return;
+    if (StartReport(QStringLiteral("a Sun position report"))) {
+        const LocalDateTime at = PickedInstant();
+        state_.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
     }
-    SwitchReportOn();
-    const LocalDateTime at = PickedInstant();
-    state_.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
 }
 
 void TFormMain::Kibladirection1Click() {
@@ -83,12 +90,10 @@ void TFormMain::ComputeKibla(bool command) {
 }
 
 void TFormMain::Moonposition1Click() {
-    if (!TownInUse(QStringLiteral("a Moon position report"))) {
-        return;
+    if (StartReport(QStringLiteral("a Moon position report"))) {
+        const LocalDateTime at = PickedInstant();
+        state_.Moonposition(at.year, at.month, at.day, at.hour, at.minute, at.second);
     }
-    SwitchReportOn();
-    const LocalDateTime at = PickedInstant();
-    state_.Moonposition(at.year, at.month, at.day, at.hour, at.minute, at.second);
 }
 
 void TFormMain::Hidjraconversion1Click() {
