@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "astro_commands.h"
 #include "context.h"
 #include "gps_command.h"
 
@@ -118,6 +119,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
     AddGpsCommands(app, ctx);
+    AddAstroCommands(app, ctx);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> args(argv.rbegin(), argv.rend());

@@ -15,7 +15,7 @@ ApplicationWindows::ApplicationWindows(UiServices services) : services_(std::mov
     // The others are top-level windows of their own (the browser, the
     // compass, the LCD panel) or dialogs over the main window.
     browser_ = std::make_unique<TFormBrowser>();
-    kibla_ = std::make_unique<TFormKibla>(state_);
+    kibla_ = std::make_unique<TFormKibla>();
     lcd_ = std::make_unique<TFormLCD>();
     selMounth_ = std::make_unique<TDlgSelMounth>(main_.get());
     selYear_ = std::make_unique<TDlgSelYear>(main_.get());

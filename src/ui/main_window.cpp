@@ -62,7 +62,6 @@ void TFormMain::FormCreate() {
     // 1. Hidden menu items.
     ui_->Wallyearcalendar1->setVisible(false);
     ui_->Wallyearcalendarhtml1->setVisible(false);
-    ui_->Moonposition1->setVisible(false);
     ui_->LCD1->setVisible(false);
 
     // 2, 3.
@@ -166,6 +165,7 @@ void TFormMain::UpdateAffichage() {
     for (std::size_t i = 0; i < times.size(); ++i) {
         ui_->timeFields[i]->setText(FromLatin1(times[i]));
     }
+    ShowHijriDate();
 }
 
 std::vector<TFormGraph*> TFormMain::GraphWindows() const {

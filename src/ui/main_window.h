@@ -16,10 +16,12 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QSystemTrayIcon;
 
 namespace duskwheel {
 class ProgramState;
+struct LocalDateTime;
 struct PageWriteResult;
 } // namespace duskwheel
 
@@ -88,7 +90,6 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Oneyear1Click();
     void G1Click();
     void Options1Click();
-    void Kibladirection1Click();
     void NothingClick(); // the hidden LCD and wall-calendar items
 
   private:
@@ -130,6 +131,23 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     std::unique_ptr<TFormDisplay> display_;
     TFormOptions* options_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+
+    // The Sun, Qibla, Moon and Hijri commands and the picked date's Hijri
+    // date in the status bar (main_window_astro.cpp).
+  private slots:
+    void ButtonCalc_hazClick();
+    void Kibladirection1Click();
+    void Moonposition1Click();
+    void Hidjraconversion1Click();
+
+  private:
+    void BuildHijriStatus();
+    void ShowHijriDate();
+    void SwitchReportOn();
+    bool StartReport(const QString& what);
+    void ComputeKibla(bool command);
+    LocalDateTime PickedInstant() const;
+    QLabel* hijriStatus_ = nullptr;
 };
 
 } // namespace duskwheel::ui

@@ -5,7 +5,6 @@
 
 #include "date_picker.h"
 #include "graph.h"
-#include "kibla.h"
 #include "options.h"
 #include "sel_graph.h"
 #include "sel_mounth.h"
@@ -48,15 +47,6 @@ void TFormMain::ComputeDay() {
         state_.ComputePrayerTimes();
     }
 }
-
-void TFormMain::RefreshKiblaIfVisible() {
-    if (links_.kibla != nullptr && links_.kibla->isVisible()) {
-        Kibladirection1Click();
-    }
-}
-
-// The compass is drawn by the Qibla command, which comes with its window.
-void TFormMain::Kibladirection1Click() {}
 
 void TFormMain::DatePickerChange() {
     DateFromPicker();

@@ -185,6 +185,7 @@ void TFormMain::BuildForm() {
     ui.central->addWidget(ui.Memo, 1);
 
     statusBar()->setSizeGripEnabled(true);
+    BuildHijriStatus();
 
     BuildMenu();
 
@@ -256,15 +257,18 @@ void TFormMain::BuildMenu() {
     ui.G1 = add("G1", QStringLiteral("&Generate graphs"), &TFormMain::G1Click,
                 QStringLiteral("Generate graphs"));
     menu->addSeparator();
-    ui.ButtonCalc_haz = later("ButtonCalc_haz", QStringLiteral("Sun position"),
-                              QStringLiteral("Compute sun position at the given time and date"));
-    ui.Kibladirection1 = later("Kibladirection1", QStringLiteral("Qibla direction"),
-                               QStringLiteral("The Qibla direction on a compass"));
-    ui.Moonposition1 = later("Moonposition1", QStringLiteral("&Moon position"),
-                             QStringLiteral("Compute moon position at the given time and date"));
-    ui.Hidjraconversion1 = later("Hidjraconversion1", QStringLiteral("Hidjra conversion"),
-                                 QStringLiteral("The Hijri date of the picked date"));
-    ui.Hidjraconversion1->setVisible(false); // hidden by the form description
+    ui.ButtonCalc_haz =
+        add("ButtonCalc_haz", QStringLiteral("Sun position"), &TFormMain::ButtonCalc_hazClick,
+            QStringLiteral("Compute sun position at the given time and date"));
+    ui.Kibladirection1 = add(
+        "Kibladirection1", QStringLiteral("Qibla direction"), &TFormMain::Kibladirection1Click,
+        QStringLiteral("Show the Qibla and the Sun's direction on a compass at the given time"));
+    ui.Moonposition1 =
+        add("Moonposition1", QStringLiteral("&Moon position"), &TFormMain::Moonposition1Click,
+            QStringLiteral("Compute moon position at the given time and date"));
+    ui.Hidjraconversion1 = add("Hidjraconversion1", QStringLiteral("Hidjra conversion"),
+                               &TFormMain::Hidjraconversion1Click,
+                               QStringLiteral("Convert the picked date to the Hijri calendar"));
 
     newMenu(QStringLiteral("&Settings"));
     ui.TownsConfig = later("TownsConfig", QStringLiteral("&Towns"),

@@ -567,18 +567,17 @@ class MainWindowTest : public QObject {
         QCOMPARE(item("Oneyear1").statusTip(),
                  QStringLiteral("Compute salat calendar for one year"));
         // Hidden at start-up and by the form description.
-        for (const char* hidden : {"Wallyearcalendar1", "Wallyearcalendarhtml1", "Moonposition1",
-                                   "LCD1", "Hidjraconversion1"}) {
+        for (const char* hidden : {"Wallyearcalendar1", "Wallyearcalendarhtml1", "LCD1"}) {
             QVERIFY2(!item(hidden).isVisible(), hidden);
         }
         // Working now; the rest waits for its window, and its hint says so.
         for (const char* on :
              {"Saveconfiguration1", "Loadconfiguration1", "Exit1", "Resetdatetonow1", "Oneday1",
-              "Onemounth1", "Oneyear1", "G1", "Options1"}) {
+              "Onemounth1", "Oneyear1", "G1", "ButtonCalc_haz", "Kibladirection1", "Moonposition1",
+              "Hidjraconversion1", "Options1"}) {
             QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
         }
-        for (const char* later : {"ButtonCalc_haz", "Kibladirection1", "TownsConfig", "Settings1",
-                                  "Help2", "Che1", "About1"}) {
+        for (const char* later : {"TownsConfig", "Settings1", "Help2", "Che1", "About1"}) {
             QVERIFY2(!item(later).isEnabled(), later);
             for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
                 QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),
@@ -586,8 +585,7 @@ class MainWindowTest : public QObject {
             }
         }
         QCOMPARE(item("ButtonCalc_haz").toolTip(),
-                 QStringLiteral("Compute sun position at the given time and date "
-                                "(not available in this version yet)"));
+                 QStringLiteral("Compute sun position at the given time and date"));
         // The menus show those hints on their items, disabled ones too.
         for (QAction* menu : w.menuBar()->actions()) {
             QVERIFY(menu->menu()->toolTipsVisible());

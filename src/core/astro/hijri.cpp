@@ -54,6 +54,11 @@ std::optional<HijriDate> ToHijri(int year, int month, int day) {
     return h;
 }
 
+std::string HijriDateText(const HijriDate& date, std::span<const std::string> hijriMonthNames) {
+    return std::to_string(date.day) + " " + ReportContext::Entry(hijriMonthNames, date.month - 1) +
+           " " + std::to_string(date.year);
+}
+
 std::optional<HijriConversion> ConvertToHijri(int year, int month, int day,
                                               const ReportContext& report) {
     const std::optional<HijriDate> h = ToHijri(year, month, day);

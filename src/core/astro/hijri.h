@@ -5,6 +5,7 @@
 #include "astro/observer.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace duskwheel {
@@ -20,6 +21,9 @@ struct HijriDate {
 // February 2100, proleptic Gregorian), taken at noon UTC of that date; empty
 // for a date that does not exist or lies outside the range, or should ICU fail.
 std::optional<HijriDate> ToHijri(int year, int month, int day);
+
+// The short form people read a Hijri date in: "3 Rajab 1448".
+std::string HijriDateText(const HijriDate& date, std::span<const std::string> hijriMonthNames);
 
 struct HijriConversion {
     CivilDate date{};
