@@ -154,10 +154,9 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
     // A field that gave no value is told as such, not checked as its old value.
     std::vector<std::string> problems;
     const FieldProblems checked = CheckTown(town);
-    for (RecordField field :
-         {RecordField::Country, RecordField::TownName, RecordField::Latitude,
-          RecordField::Longitude, RecordField::TimeZone, RecordField::DST,
-          RecordField::Convention}) {
+    for (RecordField field : {RecordField::Country, RecordField::TownName, RecordField::Latitude,
+                              RecordField::Longitude, RecordField::TimeZone, RecordField::DST,
+                              RecordField::Convention}) {
         if (const auto at = unread.find(field); at != unread.end()) {
             problems.push_back(at->second);
             continue;
@@ -207,8 +206,8 @@ std::string ConventionParameters(const DuskwheelConfigStruct& c) {
            " sunrise_set=" + NumberText(c.Sunrise_setAngle) +
            " isha_is_maghrib=" + (c.Isha_is_Maghrib ? "1" : "0") +
            " isha_is_maghrib_plus=" + std::to_string(c.Isha_is_Maghrib_plus) +
-           " zuhr_fixe=" + (c.ZuhrFixe ? "1" : "0") + " zuhr_fixe_hour=" +
-           NumberText(c.ZuhrFixeHour) + " offsets=" + offsets;
+           " zuhr_fixe=" + (c.ZuhrFixe ? "1" : "0") +
+           " zuhr_fixe_hour=" + NumberText(c.ZuhrFixeHour) + " offsets=" + offsets;
 }
 
 } // namespace
@@ -222,9 +221,9 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
     ctx.OnRun(town, [&ctx, town] { return ctx.RunCommand(*town); });
 
     auto added = std::make_shared<TownArguments>();
-    CLI::App* add = ctx.AddCommand(
-        *town, "add", "COUNTRY NAME LATITUDE LONGITUDE TIMEZONE DST CONVENTION",
-        "append a town to data.cfg and print its index; numbers with a point");
+    CLI::App* add =
+        ctx.AddCommand(*town, "add", "COUNTRY NAME LATITUDE LONGITUDE TIMEZONE DST CONVENTION",
+                       "append a town to data.cfg and print its index; numbers with a point");
     add->fallthrough();
     for (const auto& [label, target, description] :
          std::array<std::tuple<const char*, std::optional<std::string>*, const char*>, 7>{
@@ -276,8 +275,8 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
               {"--timezone", &changes->timeZone, "Z"},
               {"--dst", &changes->dst, "D"},
               {"--convention", &changes->convention, "C"}}}) {
-        set->add_option_function<std::string>(
-               flag, [target](const std::string& text) { *target = text; })
+        set->add_option_function<std::string>(flag,
+                                              [target](const std::string& text) { *target = text; })
             ->type_name(type);
     }
     ctx.OnRun(set, [&ctx, changes, setIndex] {

@@ -269,9 +269,9 @@ void TFormMain::BuildMenu() {
     newMenu(QStringLiteral("&Settings"));
     ui.TownsConfig = add("TownsConfig", QStringLiteral("&Towns"), &TFormMain::TownsConfigClick,
                          QStringLiteral("Choose the town, add and change towns"));
-    ui.Settings1 = add("Settings1", QStringLiteral("&Salat times settings"),
-                       &TFormMain::Settings1Click,
-                       QStringLiteral("Change the prayer-time conventions"));
+    ui.Settings1 =
+        add("Settings1", QStringLiteral("&Salat times settings"), &TFormMain::Settings1Click,
+            QStringLiteral("Change the prayer-time conventions"));
     ui.Options1 = add("Options1", QStringLiteral("&Options"), &TFormMain::Options1Click,
                       QStringLiteral("Detached display options"));
     ui.LCD1 = add("LCD1", QStringLiteral("LCD"), &TFormMain::NothingClick);

@@ -6,8 +6,8 @@
 
 namespace duskwheel::ui {
 
-RadioGroup::RadioGroup(const QString& objectName, const QString& caption,
-                       const QStringList& items, Qt::Orientation orientation, QWidget* parent)
+RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const QStringList& items,
+                       Qt::Orientation orientation, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
     setObjectName(objectName);
     auto* layout = new QBoxLayout(

@@ -41,8 +41,8 @@ QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent) {
 // Decimal hours as the time picker's time of day (24 h is midnight again).
 QTime TimeOfDay(double hours) {
     const auto msec = static_cast<long long>(std::llround(hours * 3600000.0));
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(((msec % kMsecPerDay) + kMsecPerDay) %
-                                                            kMsecPerDay));
+    return QTime::fromMSecsSinceStartOfDay(
+        static_cast<int>(((msec % kMsecPerDay) + kMsecPerDay) % kMsecPerDay));
 }
 
 } // namespace
@@ -99,9 +99,9 @@ void TFormSettings::BuildForm() {
         left->addWidget(edit, row, 1);
         ++row;
     }
-    RGAsr = new RadioGroup(QStringLiteral("RGAsr"), QStringLiteral("Asr"),
-                           {QStringLiteral("Shafi"), QStringLiteral("Hanafi")}, Qt::Horizontal,
-                           this);
+    RGAsr =
+        new RadioGroup(QStringLiteral("RGAsr"), QStringLiteral("Asr"),
+                       {QStringLiteral("Shafi"), QStringLiteral("Hanafi")}, Qt::Horizontal, this);
     left->addWidget(RGAsr, row++, 0, 1, 2);
 
     CBZuhrFixe = new QCheckBox(QStringLiteral("Zuhr has fixed hour"), this);
@@ -133,7 +133,8 @@ void TFormSettings::BuildForm() {
     right->addWidget(offsetsLabel);
     VLEtime2add4salat = new QTableWidget(kPrayerCount, 2, this);
     VLEtime2add4salat->setObjectName(QStringLiteral("VLEtime2add4salat"));
-    VLEtime2add4salat->setHorizontalHeaderLabels({QStringLiteral("Salat"), QStringLiteral("Time(mn)")});
+    VLEtime2add4salat->setHorizontalHeaderLabels(
+        {QStringLiteral("Salat"), QStringLiteral("Time(mn)")});
     VLEtime2add4salat->verticalHeader()->hide();
     VLEtime2add4salat->setSelectionMode(QAbstractItemView::SingleSelection);
     VLEtime2add4salat->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -195,7 +196,7 @@ void TFormSettings::Prepare(int convention, bool verbose) {
     {
         const QSignalBlocker block(LBConvention);
         LBConvention->setCurrentIndex(convention >= 0 && convention < kConventionCount ? convention
-                                                                                        : -1);
+                                                                                       : -1);
     }
     if (LBConvention->currentIndex() >= 0) {
         SetFieldsFromConvention(
@@ -239,8 +240,7 @@ TFormSettings::ConventionFromFields(const DuskwheelConfigStruct& base, FieldErro
     c.Isha_is_Maghrib = CBIsha_is_Maghrib->isChecked();
     typedAt[RecordField::Isha_is_Maghrib_plus] = {EditIsha_is_Maghrib_plus,
                                                   EditIsha_is_Maghrib_plus->text()};
-    if (const std::optional<int> minutes =
-            WholeNumberFromText(EditIsha_is_Maghrib_plus->text())) {
+    if (const std::optional<int> minutes = WholeNumberFromText(EditIsha_is_Maghrib_plus->text())) {
         c.Isha_is_Maghrib_plus = *minutes;
     } else {
         errors.NotANumber(EditIsha_is_Maghrib_plus, RecordField::Isha_is_Maghrib_plus,
@@ -257,9 +257,6 @@ TFormSettings::ConventionFromFields(const DuskwheelConfigStruct& base, FieldErro
         } else {
             errors.NotANumber(VLEtime2add4salat, RecordField::Offset, offsetTexts[u], false, p);
         }
-    }
-    if (!errors.Empty()) {
-        return std::nullopt; // a field that did not read would be checked as its old value
     }
     for (const FieldProblem& p : CheckConventionParameters(c)) {
         const auto at = typedAt.find(p.field);

@@ -136,10 +136,10 @@ void TFormTowns::BuildForm() {
     }
     CBTimeZoneTown->setMaxVisibleItems(15);
     CBTimeZoneTown->setToolTip(QStringLiteral("Hours from UTC outside daylight saving"));
-    RGDST = new RadioGroup(QStringLiteral("RGDST"), QStringLiteral("DST"),
-                           {QStringLiteral("None"), QStringLiteral("Sunday"),
-                            QStringLiteral("Friday")},
-                           Qt::Horizontal, this);
+    RGDST =
+        new RadioGroup(QStringLiteral("RGDST"), QStringLiteral("DST"),
+                       {QStringLiteral("None"), QStringLiteral("Sunday"), QStringLiteral("Friday")},
+                       Qt::Horizontal, this);
     RGDST->SetItemIndex(0);
     fields->addWidget(label(QStringLiteral("Time Zone"), CBTimeZoneTown), 3, 0);
     fields->addWidget(CBTimeZoneTown, 3, 1);
@@ -180,8 +180,8 @@ void TFormTowns::BuildForm() {
     };
     lookupArea_ = area("LookupArea", QStringLiteral("Search longitude / latitude via Google map "
                                                     "(internet)"));
-    gpsArea_ = area("GpsArea",
-                    QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
+    gpsArea_ =
+        area("GpsArea", QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
 
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
@@ -301,8 +301,9 @@ std::optional<TownData> TFormTowns::TownFromFields(FieldErrors& errors) const {
     };
     auto chosen = [&errors](QWidget* control, int index, RecordField field, const QString& what) {
         if (index < 0) {
-            errors.Add(control, QStringLiteral("%1: none chosen (choose %2)")
-                                    .arg(FromLatin1(FieldName(field)), what));
+            errors.Add(control, field,
+                       QStringLiteral("%1: none chosen (choose %2)")
+                           .arg(FromLatin1(FieldName(field)), what));
         }
         return index;
     };
@@ -317,9 +318,6 @@ std::optional<TownData> TFormTowns::TownFromFields(FieldErrors& errors) const {
                       QStringLiteral("None, Sunday or Friday"));
     town.Convention = chosen(LBConvention, LBConvention->currentIndex(), RecordField::Convention,
                              QStringLiteral("one of the conventions"));
-    if (!errors.Empty()) {
-        return std::nullopt; // a field that did not read would be checked as its old value
-    }
     const std::map<RecordField, QLineEdit*> edits = {
         {RecordField::Country, EditCountryName},
         {RecordField::TownName, EditTownName},

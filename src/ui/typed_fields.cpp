@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace duskwheel::ui {
 
 namespace {
@@ -68,35 +70,57 @@ std::optional<std::string> TownWordFromText(const QString& text) {
     return TownWordFromInput(ToLatin1(text));
 }
 
-void FieldErrors::Add(QWidget* control, const QString& text) {
-    errors_.push_back({control, text});
+namespace {
+
+int Order(RecordField field, int prayer) {
+    return static_cast<int>(field) * (kPrayerCount + 1) + prayer + 1;
+}
+
+} // namespace
+
+void FieldErrors::Add(QWidget* control, RecordField field, const QString& text, int prayer) {
+    errors_.push_back({Order(field, prayer), control, text});
 }
 
 void FieldErrors::NotANumber(QWidget* control, RecordField field, const QString& typed, bool whole,
                              int prayer) {
     // The typed text may hold any character; the field names are ASCII, so
     // the message goes through UTF-8 whole.
-    Add(control, QString::fromStdString(
-                     NotANumberText(field, typed.trimmed().toStdString(), whole, prayer)));
+    Add(control, field,
+        QString::fromStdString(NotANumberText(field, typed.trimmed().toStdString(), whole, prayer)),
+        prayer);
 }
 
 void FieldErrors::NotLatin1(QWidget* control, RecordField field, const QString& typed) {
-    Add(control, QString::fromStdString(NotLatin1Text(field, typed.toStdString())));
+    Add(control, field, QString::fromStdString(NotLatin1Text(field, typed.toStdString())));
 }
 
 void FieldErrors::Check(QWidget* control, const FieldProblem& problem, const QString& typed) {
-    if (typed.isEmpty()) {
-        Add(control, FromLatin1(problem.Text()));
+    if (Has(Order(problem.field, problem.prayer))) {
         return;
     }
     FieldProblem shown = problem;
-    shown.value = ToLatin1(typed.trimmed());
-    Add(control, FromLatin1(shown.Text()));
+    if (!typed.isEmpty()) {
+        shown.value = ToLatin1(typed.trimmed());
+    }
+    Add(control, problem.field, FromLatin1(shown.Text()), problem.prayer);
+}
+
+bool FieldErrors::Has(int order) const {
+    return std::any_of(errors_.begin(), errors_.end(),
+                       [order](const Error& e) { return e.order == order; });
+}
+
+std::vector<FieldErrors::Error> FieldErrors::Sorted() const {
+    std::vector<Error> sorted = errors_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Error& a, const Error& b) { return a.order < b.order; });
+    return sorted;
 }
 
 QStringList FieldErrors::Texts() const {
     QStringList texts;
-    for (const Error& e : errors_) {
+    for (const Error& e : Sorted()) {
         texts << e.text;
     }
     return texts;
@@ -109,7 +133,7 @@ void FieldErrors::Show(const UiServices& services) const {
     QString text = Texts().join(QLatin1Char('\n'));
     text += QStringLiteral("\n\nNothing was stored.");
     services.ShowError(text, QStringLiteral("Error"));
-    if (QWidget* first = errors_.front().control) {
+    if (QWidget* first = Sorted().front().control) {
         first->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(first)) {
             edit->selectAll();

@@ -31,31 +31,36 @@ std::optional<int> WholeNumberFromText(const QString& text);
 // underscores); nothing when a character is beyond Latin-1.
 std::optional<std::string> TownWordFromText(const QString& text);
 
-// The fields an editor could not store, each with its control.
+// The fields an editor could not store, each with its control, told in the
+// record's order whatever order they were found in, and at most one problem
+// per field: a text that gave no number is not also checked as a value.
 class FieldErrors {
   public:
-    void Add(QWidget* control, const QString& text);
+    void Add(QWidget* control, RecordField field, const QString& text, int prayer = -1);
     // A text that is not a number; `whole` for integer fields.
     void NotANumber(QWidget* control, RecordField field, const QString& typed, bool whole = false,
                     int prayer = -1);
     // A name with a character beyond Latin-1.
     void NotLatin1(QWidget* control, RecordField field, const QString& typed);
-    // A problem of the record checks. `typed` is the control's text for a
-    // number, shown instead of the checked value so the user reads what they
-    // typed, in their own notation.
+    // A problem of the record checks, unless its field has one already.
+    // `typed` is the control's text for a number, shown instead of the
+    // checked value so the user reads what they typed, in their notation.
     void Check(QWidget* control, const FieldProblem& problem, const QString& typed = {});
 
     bool Empty() const { return errors_.empty(); }
     QStringList Texts() const;
-    // One error message with every line; the first control takes the focus
-    // with its text selected.
+    // One error message with every line; the first field's control takes the
+    // focus with its text selected.
     void Show(const UiServices& services) const;
 
   private:
     struct Error {
+        int order; // the field's place in the record
         QWidget* control;
         QString text;
     };
+    std::vector<Error> Sorted() const;
+    bool Has(int order) const;
     std::vector<Error> errors_;
 };
 

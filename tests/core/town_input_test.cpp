@@ -37,11 +37,24 @@ TEST(ReadNumbers, PointNumbersWholeTextOnly) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"45.5019", 45.5019}, {"-73.5674", -73.5674}, {"+5", 5.0},      {" 3 ", 3.0},
-        {"1e-05", 1e-05},     {"0", 0.0},             {"5,5", {}},      {"4x.5", {}},
-        {"", {}},             {"+", {}},              {"+-5", {}},      {"--5", {}},
-        {"nan", {}},          {"inf", {}},            {"-inf", {}},     {"0x10", {}},
-        {"1.5.2", {}},        {"1e999", {}}, // out of a double's range
+        {"45.5019", 45.5019},
+        {"-73.5674", -73.5674},
+        {"+5", 5.0},
+        {" 3 ", 3.0},
+        {"1e-05", 1e-05},
+        {"0", 0.0},
+        {"5,5", {}},
+        {"4x.5", {}},
+        {"", {}},
+        {"+", {}},
+        {"+-5", {}},
+        {"--5", {}},
+        {"nan", {}},
+        {"inf", {}},
+        {"-inf", {}},
+        {"0x10", {}},
+        {"1.5.2", {}},
+        {"1e999", {}}, // out of a double's range
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadPointNumber(c.text), c.value) << '"' << c.text << '"';
@@ -53,8 +66,8 @@ TEST(ReadNumbers, WholeNumbers) {
         const char* text;
         std::optional<int> value;
     } cases[] = {
-        {"-5", -5}, {"+1", 1}, {"13", 13}, {" 0 ", 0}, {"5.5", {}}, {"5x", {}}, {"", {}},
-        {"99999999999", {}}, // beyond an int
+        {"-5", -5},  {"+1", 1},  {"13", 13}, {" 0 ", 0},
+        {"5.5", {}}, {"5x", {}}, {"", {}},   {"99999999999", {}}, // beyond an int
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWholeNumber(c.text), c.value) << '"' << c.text << '"';
@@ -100,15 +113,17 @@ TEST(ArgumentToLatin1, Utf8IsDecodedLatin1BytesStay) {
         std::optional<std::string> latin1;
     } cases[] = {
         {"ASCII", "Paris", "Paris"},
-        {"UTF-8 e acute", "Montr\xC3\xA9"
-                          "al",
+        {"UTF-8 e acute",
+         "Montr\xC3\xA9"
+         "al",
          "Montr\xE9"
          "al"},
         {"UTF-8 y diaeresis, the last of Latin-1", "\xC3\xBF", "\xFF"},
         {"beyond Latin-1", "\xE6\x9D\xB1\xE4\xBA\xAC", std::nullopt},
         {"OE ligature, Windows-1252 but not Latin-1", "\xC5\x93", std::nullopt},
-        {"Latin-1 bytes", "Montr\xE9"
-                          "al",
+        {"Latin-1 bytes",
+         "Montr\xE9"
+         "al",
          "Montr\xE9"
          "al"},
         {"overlong slash is no UTF-8", "\xC0\xAF", "\xC0\xAF"},

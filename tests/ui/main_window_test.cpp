@@ -577,8 +577,7 @@ class MainWindowTest : public QObject {
               "Onemounth1", "Oneyear1", "G1", "TownsConfig", "Settings1", "Options1"}) {
             QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
         }
-        for (const char* later :
-             {"ButtonCalc_haz", "Kibladirection1", "Help2", "Che1", "About1"}) {
+        for (const char* later : {"ButtonCalc_haz", "Kibladirection1", "Help2", "Che1", "About1"}) {
             QVERIFY2(!item(later).isEnabled(), later);
             for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
                 QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),
