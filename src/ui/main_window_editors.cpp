@@ -50,7 +50,7 @@ void TFormMain::TownsConfigClick() {
     if (hadTown && !state_.HasTown() && state_.ApplyTown(state_.TownSelected)) {
         ShowAppliedTown();
         statusBar()->showMessage(
-            QStringLiteral("The town in use was deleted; the times are now those of %1")
+            QStringLiteral("Town in use deleted; now %1")
                 .arg(FromLatin1(TownLabel(*state_.SelectedTown()))),
             30000);
     }

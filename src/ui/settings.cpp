@@ -21,6 +21,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -138,7 +139,6 @@ void TFormSettings::BuildForm() {
     VLEtime2add4salat->verticalHeader()->hide();
     VLEtime2add4salat->setSelectionMode(QAbstractItemView::SingleSelection);
     VLEtime2add4salat->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    VLEtime2add4salat->horizontalHeader()->setStretchLastSection(true);
     const std::array<const char*, kPrayerCount> initial = {"-5", "0", "+5", "0", "+5", "+5"};
     for (int p = 0; p < kPrayerCount; ++p) {
         const auto u = static_cast<std::size_t>(p);
@@ -147,13 +147,17 @@ void TFormSettings::BuildForm() {
         VLEtime2add4salat->setItem(p, 0, key);
         VLEtime2add4salat->setItem(p, 1, new QTableWidgetItem(QString::fromLatin1(initial[u])));
     }
+    // The whole table in view: both titles and the six rows, no scroll bar.
+    VLEtime2add4salat->resizeColumnsToContents();
     VLEtime2add4salat->resizeRowsToContents();
-    int tableHeight = VLEtime2add4salat->horizontalHeader()->sizeHint().height() +
-                      2 * VLEtime2add4salat->frameWidth();
+    QHeaderView* header = VLEtime2add4salat->horizontalHeader();
+    header->resizeSection(1, std::max(header->sectionSize(1), 70));
+    int tableHeight = header->sizeHint().height() + 2 * VLEtime2add4salat->frameWidth();
     for (int p = 0; p < kPrayerCount; ++p) {
         tableHeight += VLEtime2add4salat->rowHeight(p);
     }
-    VLEtime2add4salat->setFixedSize(170, tableHeight);
+    VLEtime2add4salat->setFixedSize(header->length() + 2 * VLEtime2add4salat->frameWidth(),
+                                    tableHeight);
     VLEtime2add4salat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VLEtime2add4salat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     offsetsLabel->setBuddy(VLEtime2add4salat);
