@@ -48,11 +48,16 @@ QTime TimeOfDay(double hours) {
 
 } // namespace
 
-QString ConventionListText(const std::string& name, int index) {
-    if (name.empty()) {
-        return QStringLiteral("Convention %1 (no name)").arg(index);
+void FillConventionList(QComboBox& list, const ProgramState& state) {
+    const QSignalBlocker block(list);
+    const int current = list.currentIndex();
+    list.clear();
+    for (int i = 0; i < kConventionCount; ++i) {
+        const std::string& name = state.Conventions[static_cast<std::size_t>(i)].Name;
+        list.addItem(name.empty() ? QStringLiteral("Convention %1 (no name)").arg(i)
+                                  : FromLatin1(name));
     }
-    return FromLatin1(name);
+    list.setCurrentIndex(current);
 }
 
 TFormSettings::TFormSettings(ProgramState& state, UiServices services, QWidget* parent)
@@ -186,14 +191,7 @@ void TFormSettings::BuildForm() {
 }
 
 void TFormSettings::RefillConventionList() {
-    const QSignalBlocker block(LBConvention);
-    const int current = LBConvention->currentIndex();
-    LBConvention->clear();
-    for (int i = 0; i < kConventionCount; ++i) {
-        LBConvention->addItem(
-            ConventionListText(state_.Conventions[static_cast<std::size_t>(i)].Name, i));
-    }
-    LBConvention->setCurrentIndex(current);
+    FillConventionList(*LBConvention, state_);
 }
 
 void TFormSettings::Prepare(int convention, bool verbose) {

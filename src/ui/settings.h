@@ -83,8 +83,8 @@ class TFormSettings : public QDialog {
     QPushButton* Button2 = nullptr;
 };
 
-// The text a convention has in the editors' lists: its name, or its index
-// for a convention without one.
-QString ConventionListText(const std::string& name, int index);
+// The editors' convention lists: the nine names, index order; a convention
+// without a name shows its index. The chosen entry stays chosen.
+void FillConventionList(QComboBox& list, const ProgramState& state);
 
 } // namespace duskwheel::ui

@@ -219,14 +219,7 @@ void TFormTowns::BuildForm() {
 }
 
 void TFormTowns::RefillConventionList() {
-    const QSignalBlocker block(LBConvention);
-    const int current = LBConvention->currentIndex();
-    LBConvention->clear();
-    for (int i = 0; i < kConventionCount; ++i) {
-        LBConvention->addItem(
-            ConventionListText(state_.Conventions[static_cast<std::size_t>(i)].Name, i));
-    }
-    LBConvention->setCurrentIndex(current);
+    FillConventionList(*LBConvention, state_);
 }
 
 void TFormTowns::Prepare(int selected) {

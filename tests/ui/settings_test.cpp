@@ -1,8 +1,8 @@
 // The convention editor driven through its controls, as a user does: opened
 // from the menu, a convention picked, values typed, "Modify", "Exit".
 
+#include "editor_test_support.h"
 #include "settings.h"
-#include "ui_test_support.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -17,13 +17,6 @@ using namespace duskwheel::ui;
 using namespace duskwheel::ui::test;
 
 namespace {
-
-// The shipped data.cfg: nine named conventions, Paris (convention 5) in use.
-void WriteShippedConfig(const Fixture& fx) {
-    QFile f(QStringLiteral(DUSKWHEEL_SOURCE_DATA_DIR "/data.cfg"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    fx.WriteFile(QStringLiteral("data.cfg"), f.readAll());
-}
 
 template <typename T> T& In(TFormSettings& s, const char* name) {
     return Find<T>(s, QString::fromLatin1(name));
@@ -53,16 +46,6 @@ bool InSettings(TFormMain& w, const std::function<void(TFormSettings&)>& act) {
     Trigger(w, QStringLiteral("Settings1"));
     return answer.Shown();
 }
-
-// A locale for the length of a test.
-class DefaultLocale {
-  public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(before_); }
-
-  private:
-    QLocale before_;
-};
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // the menu, a town chosen, fields typed, the buttons pressed.
 
 #include "display.h"
+#include "editor_test_support.h"
 #include "towns.h"
-#include "ui_test_support.h"
 
 #include "location/lookup.h"
 
@@ -99,11 +99,8 @@ bool InTowns(TFormMain& w, const std::function<void(TFormTowns&)>& act) {
 
 // The six times of a town on 21 December 2008, computed apart.
 QStringList TimesOf(const TownData& town) {
-    ProgramState s;
-    s.FillNameTables();
-    s.Conventions[0] = ReferenceConvention();
+    ProgramState s = duskwheel::test::ReferenceState();
     s.TownList = {town};
-    s.NumberOfTowns = 1;
     s.ApplyTown(0);
     s.SetDate(2008, 12, 21);
     s.ComputePrayerTimes();
@@ -113,15 +110,6 @@ QStringList TimesOf(const TownData& town) {
     }
     return times;
 }
-
-class DefaultLocale {
-  public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(before_); }
-
-  private:
-    QLocale before_;
-};
 
 } // namespace
 
