@@ -49,10 +49,9 @@ void TFormMain::TownsConfigClick() {
     // rather than a town that no longer exists.
     if (hadTown && !state_.HasTown() && state_.ApplyTown(state_.TownSelected)) {
         ShowAppliedTown();
-        statusBar()->showMessage(
-            QStringLiteral("Town in use deleted; now %1")
-                .arg(FromLatin1(TownLabel(*state_.SelectedTown()))),
-            30000);
+        statusBar()->showMessage(QStringLiteral("Town in use deleted; now %1")
+                                     .arg(FromLatin1(TownLabel(*state_.SelectedTown()))),
+                                 30000);
     }
 }
 
