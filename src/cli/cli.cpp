@@ -3,6 +3,7 @@
 #include "astro_commands.h"
 #include "context.h"
 #include "gps_command.h"
+#include "town_commands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -118,8 +119,9 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddDayCommands(app, ctx);
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
-    AddGpsCommands(app, ctx);
+    AddTownCommands(app, ctx);
     AddAstroCommands(app, ctx);
+    AddGpsCommands(app, ctx);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> args(argv.rbegin(), argv.rend());

@@ -69,8 +69,9 @@ void TFormMain::FormCreate() {
     state_.FillNameTables();
 
     // 4. The four windows it owns, in this order, each handed what it needs.
-    towns_ = new TFormTowns(state_, ini_, this);
-    settings_ = new TFormSettings(state_, this);
+    towns_ = new TFormTowns(state_, ini_, services_, this);
+    settings_ = new TFormSettings(state_, services_, this);
+    connect(settings_, &TFormSettings::VerboseChosen, ui_->CBVerbose, &QCheckBox::setChecked);
     display_ = std::make_unique<TFormDisplay>();
     options_ = new TFormOptions(*display_, this);
 

@@ -92,6 +92,11 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Options1Click();
     void NothingClick(); // the hidden LCD and wall-calendar items
 
+    // The two editors (main_window_editors.cpp).
+    void TownsConfigClick();
+    void Settings1Click();
+    void ShowAppliedTown(); // a town was applied: its day, at once and at the next tick
+
   private:
     struct Ui;
 

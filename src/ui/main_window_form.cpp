@@ -271,10 +271,11 @@ void TFormMain::BuildMenu() {
                                QStringLiteral("Convert the picked date to the Hijri calendar"));
 
     newMenu(QStringLiteral("&Settings"));
-    ui.TownsConfig = later("TownsConfig", QStringLiteral("&Towns"),
-                           QStringLiteral("Edit the towns and their coordinates"));
-    ui.Settings1 = later("Settings1", QStringLiteral("&Salat times settings"),
-                         QStringLiteral("Edit the prayer-time conventions"));
+    ui.TownsConfig = add("TownsConfig", QStringLiteral("&Towns"), &TFormMain::TownsConfigClick,
+                         QStringLiteral("Choose the town, add and change towns"));
+    ui.Settings1 =
+        add("Settings1", QStringLiteral("&Salat times settings"), &TFormMain::Settings1Click,
+            QStringLiteral("Change the prayer-time conventions"));
     ui.Options1 = add("Options1", QStringLiteral("&Options"), &TFormMain::Options1Click,
                       QStringLiteral("Detached display options"));
     ui.LCD1 = add("LCD1", QStringLiteral("LCD"), &TFormMain::NothingClick);

@@ -1,10 +1,31 @@
 #pragma once
-// Town editor, with the GPS receiver and the web location lookup. Created by
-// the main window's creation handler, owned by it, hidden; its editing comes
-// with the town editor. The GPS receiver will take its port and speed from
-// the Duskwheel.ini settings it is handed.
+// Town editor ("Town coordinate settings"): the town list, one town's fields,
+// and the buttons that add, change, delete and save towns and choose the
+// town in use. Created by the main window's creation handler and reused; its
+// edits change the town list in memory at once, "Select town and Exit"
+// leaves the choice to the main window (TFormMain::TownsConfigClick).
+//
+// Below the fields are two areas for the coordinate panels, the web lookup
+// and the GPS receiver, each a widget of its own: PlaceLookupPanel and
+// PlaceGpsPanel put them in. Both share the pending answer (Panels()) and
+// hand it to the fields through UseAnswer(); the GPS panel closes its port on
+// FormClose.
+
+#include "ui_services.h"
+
+#include "location/location_panels.h"
+#include "state/records.h"
 
 #include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 namespace duskwheel {
 class ProgramState;
@@ -13,20 +34,103 @@ struct IniSettings;
 
 namespace duskwheel::ui {
 
+class FieldErrors;
+class RadioGroup;
+
 class TFormTowns : public QDialog {
     Q_OBJECT
 
   public:
-    TFormTowns(ProgramState& state, IniSettings& settings, QWidget* parent);
+    static constexpr int kClientWidth = 533, kClientHeight = 506;
+
+    TFormTowns(ProgramState& state, IniSettings& settings, UiServices services, QWidget* parent);
     ~TFormTowns() override;
 
     // data.cfg was read with a matching town count: the convention list shows
     // the nine convention names again.
     void RefillConventionList();
 
+    // Before showing: the town list refilled, the town at `selected`
+    // chosen and shown. Without a town to show (an empty list, a selection
+    // outside it) the fields are empty and only "Add a new town" and "Exit"
+    // can be used.
+    void Prepare(int selected);
+    // The town chosen in the list when the window closed; -1 for none.
+    int ChosenTown() const;
+
+    // A town to the fields, and the fields back into a town. Nothing is
+    // returned when a field cannot be stored; the reasons are in `errors`.
+    void SetFieldsFromTown(const TownData& town);
+    std::optional<TownData> TownFromFields(FieldErrors& errors) const;
+
+    // --- for the coordinate panels
+    // The pending answer and the panels' labels, kept for the whole run.
+    LocationPanels& Panels() { return panels_; }
+    // The GPS receiver's serial port and speed (Duskwheel.ini).
+    IniSettings& SerialSettings() { return settings_; }
+    // The two framed areas, captioned as the panels are, and the panels put
+    // into them (the window owns them from then on).
+    QGroupBox& LookupArea() const { return *lookupArea_; }
+    QGroupBox& GpsArea() const { return *gpsArea_; }
+    void PlaceLookupPanel(QWidget* panel);
+    void PlaceGpsPanel(QWidget* panel);
+    // The "Help" button, for whoever opens the help page.
+    QPushButton& HelpButton() const { return *ButtonHelp; }
+
+  public slots:
+    // "Use Answer" of either panel: the pending latitude and longitude into
+    // their fields, in the user's notation, with their N/S and E/W echo.
+    void UseAnswer();
+
+  signals:
+    // The window closes, by any button or its title bar.
+    void FormClose();
+
+  protected:
+    void done(int result) override;
+
+  private slots:
+    void CBTownsChange();
+    void ButtonAddClick();
+    void ButtonModifyClick();
+    void ButtonDeleteClick();
+    void ButtonSaveTownsClick();
+    void EchoHemispheres();
+
   private:
-    [[maybe_unused]] ProgramState& state_;   // read by the window's commands, still to come
-    [[maybe_unused]] IniSettings& settings_; // the serial port's name and speed
+    void BuildForm();
+    void FillTownList(int selected);
+    void ClearFields();
+    void UpdateButtons();
+    void ShowStatus(const QString& text);
+    QString TownInUseText() const;
+    void PlacePanel(QGroupBox* area, QWidget* panel);
+
+    ProgramState& state_;
+    IniSettings& settings_;
+    UiServices services_;
+    LocationPanels panels_;
+
+    QComboBox* CBTowns = nullptr;
+    QComboBox* CBTimeZoneTown = nullptr; // "-12" .. "13"
+    RadioGroup* RGDST = nullptr;         // None, Sunday, Friday
+    QLineEdit* IDC_latitude = nullptr;
+    QComboBox* CBlatitude = nullptr; // "N" / "S", display only
+    QLineEdit* IDC_longitude = nullptr;
+    QComboBox* CBlongitude = nullptr; // "E" / "W", display only
+    QLineEdit* EditCountryName = nullptr;
+    QLineEdit* EditTownName = nullptr;
+    QComboBox* LBConvention = nullptr;
+    QPushButton* ButtonAdd = nullptr;
+    QPushButton* ButtonModify = nullptr;
+    QPushButton* ButtonDelete = nullptr;
+    QPushButton* ButtonSaveTowns = nullptr;
+    QPushButton* ID_OK = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QLabel* LabelStatus = nullptr; // the town in use, the outcome of the last button
+    QGroupBox* lookupArea_ = nullptr;
+    QGroupBox* gpsArea_ = nullptr;
 };
 
 } // namespace duskwheel::ui

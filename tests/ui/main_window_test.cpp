@@ -293,7 +293,7 @@ class MainWindowTest : public QObject {
                     Verbose(w).setChecked(verbose);
                     QTest::qWait(20);
                     QVERIFY2(FitsContent(w).isEmpty(), qPrintable(where + ": " + FitsContent(w)));
-                    for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+                    for (QLineEdit* field : Panel(w, "PanelTimes").findChildren<QLineEdit*>()) {
                         if (field->objectName().startsWith(QStringLiteral("Edit"))) {
                             QVERIFY2(field->height() >= field->sizeHint().height(),
                                      qPrintable(where + ": " + field->objectName()));
@@ -574,10 +574,10 @@ class MainWindowTest : public QObject {
         for (const char* on :
              {"Saveconfiguration1", "Loadconfiguration1", "Exit1", "Resetdatetonow1", "Oneday1",
               "Onemounth1", "Oneyear1", "G1", "ButtonCalc_haz", "Kibladirection1", "Moonposition1",
-              "Hidjraconversion1", "Options1"}) {
+              "Hidjraconversion1", "TownsConfig", "Settings1", "Options1"}) {
             QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
         }
-        for (const char* later : {"TownsConfig", "Settings1", "Help2", "Che1", "About1"}) {
+        for (const char* later : {"Help2", "Che1", "About1"}) {
             QVERIFY2(!item(later).isEnabled(), later);
             for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
                 QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),

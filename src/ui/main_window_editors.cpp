@@ -1,0 +1,67 @@
+// The two editors as the main window opens them: the convention editor, and
+// the town editor, whose "Select town and Exit" makes the chosen town the
+// town in use.
+
+#include "main_window_ui.h"
+
+#include "settings.h"
+#include "text.h"
+#include "towns.h"
+
+#include "state/program_state.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+namespace duskwheel::ui {
+
+void TFormMain::Settings1Click() {
+    settings_->Prepare(state_.CurrentConvention, state_.Verbose != 0);
+    settings_->exec();
+    if (closing_) {
+        return;
+    }
+    // Whatever closed it, the window follows the switch, as after reading
+    // data.cfg; nothing is recomputed (an edited convention counts from the
+    // next computation).
+    {
+        const QSignalBlocker block(ui_->CBVerbose);
+        ui_->CBVerbose->setChecked(state_.Verbose != 0);
+    }
+    ApplyVerboseLayout(state_.Verbose != 0);
+}
+
+void TFormMain::TownsConfigClick() {
+    const bool hadTown = state_.HasTown();
+    towns_->Prepare(state_.TownSelected);
+    const int result = towns_->exec();
+    if (closing_) {
+        return;
+    }
+    const int chosen = towns_->ChosenTown();
+    if (result == QDialog::Accepted && state_.ApplyTown(chosen)) {
+        ShowAppliedTown();
+        return;
+    }
+    // The town in use was deleted and none chosen instead: the times follow
+    // the town that took its place in the list, and the caption names it,
+    // rather than a town that no longer exists.
+    if (hadTown && !state_.HasTown() && state_.ApplyTown(state_.TownSelected)) {
+        ShowAppliedTown();
+        statusBar()->showMessage(QStringLiteral("Town in use deleted; now %1")
+                                     .arg(FromLatin1(TownLabel(*state_.SelectedTown()))),
+                                 30000);
+    }
+}
+
+void TFormMain::ShowAppliedTown() {
+    DateFromPicker();
+    ComputeDay();
+    UpdateAffichage();
+    RefreshKiblaIfVisible();
+    // The detached display and the tray hint take the town at the next tick.
+    state_.LastRefreshDate = 0;
+}
+
+} // namespace duskwheel::ui

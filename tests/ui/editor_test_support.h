@@ -1,0 +1,30 @@
+#pragma once
+// What the two editors' tests share: the shipped data.cfg in the test's
+// folder, and a locale for the length of a test.
+
+#include "ui_test_support.h"
+
+#include <QLocale>
+
+namespace duskwheel::ui::test {
+
+// The shipped data.cfg: nine named conventions, Paris (convention 5) in use.
+inline void WriteShippedConfig(const Fixture& fx) {
+    QFile f(QStringLiteral(DUSKWHEEL_SOURCE_DATA_DIR "/data.cfg"));
+    const bool opened = f.open(QIODevice::ReadOnly);
+    Q_ASSERT(opened);
+    fx.WriteFile(QStringLiteral("data.cfg"), f.readAll());
+}
+
+class DefaultLocale {
+  public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+  private:
+    QLocale before_;
+};
+
+} // namespace duskwheel::ui::test
