@@ -1,0 +1,54 @@
+#include "state/about.h"
+
+#include "astro/primitives.h"
+#include "location/lookup.h"
+
+#include <charconv>
+
+namespace duskwheel {
+
+std::string VersionText() {
+    return FormatReal(kProgramVersion);
+}
+
+std::string AboutText() {
+    const std::string version = VersionText();
+    return "Duskwheel v" + version +
+           "\n"
+           "\n"
+           "Logiciel de calcul de la position du soleil\n"
+           "et des heures de pri\xE8res muslumanes\n"
+           "\n"
+           "Si vous \xEAtes musulman, n'oubliez pas les auteurs de ce logiciel\n"
+           "et leurs familles dans vos pri\xE8res et vos invocations.\n"
+           "\n"
+           "\xA9 2026 les auteurs de Duskwheel, logiciel libre - V" +
+           version;
+}
+
+std::string VersionCheckAddress(std::string_view base) {
+    if (base.empty()) {
+        return "";
+    }
+    return ServiceAddress(base, "checkversion.php?pcversion=" + VersionText());
+}
+
+std::string NoUpdateServiceText() {
+    return "Duskwheel v" + VersionText() +
+           " is running.\n"
+           "\n"
+           "No update service is configured, so no newer version was looked for.\n"
+           "To use one, write its address under the key \"Version Service\" of the\n"
+           "section [Internet] of Duskwheel.ini, in the program's folder, while the\n"
+           "program is closed; the check then asks\n"
+           "<address>checkversion.php?pcversion=" +
+           VersionText() + "\n";
+}
+
+std::string UserAgent() {
+    char version[32];
+    const auto end = std::to_chars(version, version + sizeof version, kProgramVersion).ptr;
+    return "Duskwheel/" + std::string(version, end) + " (prayer times desktop program)";
+}
+
+} // namespace duskwheel
