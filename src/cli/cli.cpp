@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "context.h"
+#include "lookup_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -116,6 +117,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddDayCommands(app, ctx);
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
+    AddLookupCommands(app, ctx);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> args(argv.rbegin(), argv.rend());

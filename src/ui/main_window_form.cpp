@@ -276,11 +276,14 @@ void TFormMain::BuildMenu() {
     ui.LCD1 = add("LCD1", QStringLiteral("LCD"), &TFormMain::NothingClick);
 
     newMenu(QStringLiteral("&Help"));
-    ui.Help2 = later("Help2", QStringLiteral("&Help"), QStringLiteral("The help page"));
+    ui.Help2 = add("Help2", QStringLiteral("&Help"), &TFormMain::Help2Click,
+                   QStringLiteral("Open the help page"));
     ui.Help2->setShortcut(QKeySequence(Qt::Key_F1));
-    ui.Che1 = later("Che1", QStringLiteral("&Check latest version"),
-                    QStringLiteral("Check whether a newer version exists"));
-    ui.About1 = later("About1", QStringLiteral("&About"), QStringLiteral("About Duskwheel"));
+    ui.Help2->setShortcutContext(Qt::ApplicationShortcut);
+    ui.Che1 = add("Che1", QStringLiteral("&Check latest version"), &TFormMain::Che1Click,
+                  QStringLiteral("Check whether a newer version exists"));
+    ui.About1 = add("About1", QStringLiteral("&About"), &TFormMain::About1Click,
+                    QStringLiteral("About Duskwheel"));
 }
 
 } // namespace duskwheel::ui

@@ -574,11 +574,11 @@ class MainWindowTest : public QObject {
         // Working now; the rest waits for its window, and its hint says so.
         for (const char* on :
              {"Saveconfiguration1", "Loadconfiguration1", "Exit1", "Resetdatetonow1", "Oneday1",
-              "Onemounth1", "Oneyear1", "G1", "Options1"}) {
+              "Onemounth1", "Oneyear1", "G1", "Options1", "Help2", "Che1", "About1"}) {
             QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
         }
-        for (const char* later : {"ButtonCalc_haz", "Kibladirection1", "TownsConfig", "Settings1",
-                                  "Help2", "Che1", "About1"}) {
+        for (const char* later :
+             {"ButtonCalc_haz", "Kibladirection1", "TownsConfig", "Settings1"}) {
             QVERIFY2(!item(later).isEnabled(), later);
             for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
                 QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),
