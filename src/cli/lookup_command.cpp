@@ -57,6 +57,7 @@ std::string Line(std::string text) {
 struct LookupArgs {
     std::string country, town, service, format;
     int timeZone = 0, dst = 0, convention = 0;
+    int timeoutSeconds = kLookupTimeoutMs / 1000;
 };
 
 // A whole number from `low` to `high`.
@@ -98,7 +99,9 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
         MakeLookupRequest(country, town, args.timeZone, args.dst, args.convention));
 
     EventLoopHost loop;
-    const ui::LookupResult result = ui::LookupAndWait(service, format, request);
+    ui::LookupTiming timing;
+    timing.timeoutMs = args.timeoutSeconds * 1000;
+    const ui::LookupResult result = ui::LookupAndWait(service, format, request, timing);
     if (!result.answered) {
         return ctx.Failure(Line(result.failure));
     }
@@ -119,8 +122,7 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
     if (answer.status != kLookupFound) {
         return ctx.Failure("no coordinates found (status " + std::to_string(answer.status) + ")");
     }
-    ctx.out << "fix " << FormatReal(answer.latitude) << ' ' << FormatReal(answer.longitude)
-            << '\n';
+    ctx.out << "fix " << FormatReal(answer.latitude) << ' ' << FormatReal(answer.longitude) << '\n';
     return kDone;
 }
 
@@ -178,6 +180,9 @@ void AddLookupCommands(CLI::App& app, Context& ctx) {
     lookup->add_option("--convention", args->convention, "convention index sent (0)")
         ->type_name("N")
         ->check(RangeCheck(0, 8));
+    lookup->add_option("--timeout", args->timeoutSeconds, "seconds to wait for the answer (15)")
+        ->type_name("S")
+        ->check(RangeCheck(1, 300));
     ctx.OnRun(lookup, [&ctx, args] { return RunLookup(ctx, *args); });
 
     CLI::App* about = ctx.AddCommand(app, "about", "", "the About box's text");

@@ -81,9 +81,8 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
                     .arg(page.timeoutMs / 1000.0));
             break;
         case FetchedPage::Outcome::NoNetwork:
-            WebBrowser1->setPlainText(
-                tr("The page %1 could not be shown: %2.")
-                    .arg(page.url.toDisplayString(), page.reason));
+            WebBrowser1->setPlainText(tr("The page %1 could not be shown: %2.")
+                                          .arg(page.url.toDisplayString(), page.reason));
             break;
         }
         emit PageShown();
@@ -106,7 +105,8 @@ void TFormBrowser::PlaceBeside(const QWidget* window) {
     const QRect screen = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     const int w = frameGeometry().width();
-    const int top = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - height()));
+    const int top =
+        std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - height()));
     if (frame.right() + 1 + w <= screen.right() + 1) {
         move(frame.right() + 1, top);
     } else if (frame.left() - w >= screen.left()) {

@@ -40,7 +40,7 @@ class TFormBrowser : public QWidget {
     void PlaceBeside(const QWidget* window);
 
     QUrl Address() const { return address_; }
-    QString PageText() const; // the text of what is shown
+    QString PageText() const;            // the text of what is shown
     int Loads() const { return loads_; } // pages asked of the network so far
     void SetTimeout(int ms) { timeoutMs_ = ms; }
 

@@ -187,33 +187,31 @@ void FetchPage(QNetworkAccessManager& manager, const QUrl& url, int timeoutMs, Q
         reply->abort();
     });
     timer->start(timeoutMs);
-    QObject::connect(reply, &QNetworkReply::finished, context,
-                     [reply, timedOut, url, timeoutMs, done = std::move(done)] {
-                         reply->deleteLater();
-                         FetchedPage page;
-                         page.url = url;
-                         page.timeoutMs = timeoutMs;
-                         const QVariant status =
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         page.httpStatus = status.isValid() ? status.toInt() : 0;
-                         if (*timedOut) {
-                             page.outcome = FetchedPage::Outcome::TimedOut;
-                         } else if (page.httpStatus != 0 &&
-                                    (page.httpStatus < 200 || page.httpStatus > 299)) {
-                             page.outcome = FetchedPage::Outcome::HttpError;
-                             page.reason =
-                                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
-                                     .toString();
-                         } else if (reply->error() != QNetworkReply::NoError) {
-                             page.outcome = FetchedPage::Outcome::NoNetwork;
-                             page.reason = reply->errorString();
-                         } else {
-                             page.outcome = FetchedPage::Outcome::Page;
-                             page.body = reply->readAll();
-                             page.contentType = reply->rawHeader("Content-Type");
-                         }
-                         done(page);
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, context,
+        [reply, timedOut, url, timeoutMs, done = std::move(done)] {
+            reply->deleteLater();
+            FetchedPage page;
+            page.url = url;
+            page.timeoutMs = timeoutMs;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            page.httpStatus = status.isValid() ? status.toInt() : 0;
+            if (*timedOut) {
+                page.outcome = FetchedPage::Outcome::TimedOut;
+            } else if (page.httpStatus != 0 && (page.httpStatus < 200 || page.httpStatus > 299)) {
+                page.outcome = FetchedPage::Outcome::HttpError;
+                page.reason =
+                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            } else if (reply->error() != QNetworkReply::NoError) {
+                page.outcome = FetchedPage::Outcome::NoNetwork;
+                page.reason = reply->errorString();
+            } else {
+                page.outcome = FetchedPage::Outcome::Page;
+                page.body = reply->readAll();
+                page.contentType = reply->rawHeader("Content-Type");
+            }
+            done(page);
+        });
 }
 
 LookupResult ReadLookupPage(const FetchedPage& page, LookupFormat format) {
@@ -249,7 +247,8 @@ bool LookupClient::Send(const std::string& base, LookupFormat format,
     }
     auto fail = [&done](const std::string& address, std::string failure) {
         LookupResult result;
-        result.address = QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()));
+        result.address =
+            QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()));
         result.failure = std::move(failure);
         done(result);
         return true;
@@ -273,8 +272,7 @@ bool LookupClient::Send(const std::string& base, LookupFormat format,
     };
     QTimer::singleShot(static_cast<int>(wait), context_.data(),
                        [this, url, timeoutMs, finish = std::move(finish)]() mutable {
-                           FetchPage(*manager_, url, timeoutMs, context_.data(),
-                                     std::move(finish));
+                           FetchPage(*manager_, url, timeoutMs, context_.data(), std::move(finish));
                        });
     return true;
 }

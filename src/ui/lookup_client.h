@@ -64,7 +64,7 @@ struct LookupResult {
     bool answered = false;
     bool sent = false; // a request went out (not so for an empty request or a bad address)
     QString address;   // the address asked, encoded as sent
-    std::string page; // the page's text, Latin-1, as the report shows it
+    std::string page;  // the page's text, Latin-1, as the report shows it
     ParsedLookupAnswer parsed;
     std::string failure; // Latin-1, ending with a line break
 };

@@ -23,8 +23,8 @@ void SetHint(QWidget* widget, const QString& hint) {
 
 } // namespace
 
-LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings,
-                         ProgramState& state, LookupPanelLinks links, QWidget* parent)
+LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings, ProgramState& state,
+                         LookupPanelLinks links, QWidget* parent)
     : QWidget(parent), panels_(panels), settings_(settings), state_(state),
       links_(std::move(links)), client_(this) {
     setObjectName(QStringLiteral("LookupPanel"));

@@ -72,8 +72,8 @@ void FakeGeocoder::Serve(QTcpSocket* socket) {
             if (target.isNull()) {
                 return;
             }
-            QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                                  answer.reason + "\r\n";
+            QByteArray response =
+                "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
             response += "Content-Type: " + answer.contentType + "\r\n";
             response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             response += "Connection: close\r\n\r\n";

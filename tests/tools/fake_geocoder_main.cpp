@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption delay(QStringLiteral("delay-ms"), "answer after", "N", "0");
     const QCommandLineOption silent(QStringLiteral("silent"), "never answer");
     const QCommandLineOption record(QStringLiteral("record"), "requests received", "FILE");
-    const QCommandLineOption portFile(QStringLiteral("port-file"), "where the port is written", "FILE");
+    const QCommandLineOption portFile(QStringLiteral("port-file"), "where the port is written",
+                                      "FILE");
     const QCommandLineOption lifetime(QStringLiteral("lifetime-ms"), "ends after", "N", "30000");
     parser.addOptions({body, status, reason, type, delay, silent, record, portFile, lifetime});
     parser.process(app);

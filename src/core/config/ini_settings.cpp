@@ -45,9 +45,8 @@ IniSettings SettingsFromIni(const IniFile& ini) {
     if (s.lookupService.empty()) {
         s.lookupService = defaults.lookupService; // no address can be sent to
     }
-    s.lookupFormat =
-        ParseLookupFormat(ini.ReadString(kInternetSection, kLookupFormatKey, ""))
-            .value_or(defaults.lookupFormat);
+    s.lookupFormat = ParseLookupFormat(ini.ReadString(kInternetSection, kLookupFormatKey, ""))
+                         .value_or(defaults.lookupFormat);
     s.versionService = ini.ReadString(kInternetSection, kVersionServiceKey, "");
     return s;
 }

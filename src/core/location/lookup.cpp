@@ -356,7 +356,8 @@ std::string HtmlPageText(std::string_view html) {
                                      (html[nameEnd] >= '0' && html[nameEnd] <= '9'))) {
                 ++nameEnd;
             }
-            const std::string name = lower.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1));
+            const std::string name =
+                lower.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1));
             i = end + 1;
             if (!closing && IsHiddenElement(name)) {
                 const std::size_t close = lower.find("</" + name, i);

@@ -80,8 +80,7 @@ std::string ServiceAddress(std::string_view base, std::string_view pathAndQuery)
 // The address a lookup fetches for what the request field holds, its values
 // encoded: base + "maj.php?" + the request, or base + "search?" + the
 // Nominatim query.
-std::string LookupAddress(std::string_view base, LookupFormat format,
-                          std::string_view requestText);
+std::string LookupAddress(std::string_view base, LookupFormat format, std::string_view requestText);
 
 // Why a lookup brought no answer to read.
 enum class LookupFailure {
