@@ -78,6 +78,7 @@ void LookupPanel::ShowAnswer() {
 void LookupPanel::ButtonGenereRequetteClick() {
     if (links_.requestFromFields) {
         EditRequest->setText(FromLatin1(LookupRequestText(links_.requestFromFields())));
+        EditRequest->setCursorPosition(0); // the country and town in sight, not the numbers
     }
 }
 

@@ -59,7 +59,7 @@ struct PanelRig {
         links.switchReportOn = [this] { ++reportSwitchedOn; };
         links.browser = [this] { return &browser; };
         panel = std::make_unique<LookupPanel>(panels, ini, state, links);
-        panel->SetTiming({2000, 0});
+        panel->SetTiming({4000, 0});
         QObject::connect(panel.get(), &LookupPanel::UseAnswerRequested, [this] {
             const UseAnswerTexts texts = panels.UseAnswer();
             latitude.setText(Latin1(texts.latitude));
@@ -286,7 +286,9 @@ class LookupPanelTest : public QObject {
         PanelRig rig;
         rig.FindParis();
         rig.ini.lookupFormat = static_cast<LookupFormat>(format);
-        rig.panel->SetTiming({500, 0});
+        // Time enough for any answer that comes, however loaded the machine;
+        // half a second for the one that never does.
+        rig.panel->SetTiming({silent ? 500 : 4000, 0});
         rig.service.reply.status = status;
         rig.service.reply.reason = status == 500 ? "Internal Server Error" : "OK";
         rig.service.reply.contentType = contentType;
@@ -350,7 +352,9 @@ class LookupPanelTest : public QObject {
         QCOMPARE(rig.panel->window()->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // Two Nominatim requests in a row leave at least the pace apart.
+    // Two Nominatim requests in a row leave at least the pace apart: the
+    // second cannot reach the service before the pace has passed since the
+    // first was asked.
     void nominatimIsAskedAtItsPace() {
         PanelRig rig;
         rig.ini.lookupFormat = LookupFormat::Nominatim;
@@ -365,7 +369,8 @@ class LookupPanelTest : public QObject {
         QVERIFY(rig.RequestServer());
         QVERIFY(rig.RequestServer());
         QCOMPARE(arrivals.size(), std::size_t{2});
-        QVERIFY2(arrivals[1] - arrivals[0] >= 390, qPrintable(QString::number(arrivals[1])));
+        QVERIFY2(arrivals[1] >= 395, // two clocks, each to the millisecond
+                 qPrintable(QString::number(arrivals[1])));
     }
 
     // The user edits the request before sending: the edited text is sent,

@@ -34,14 +34,15 @@ std::string VersionCheckAddress(std::string_view base) {
 }
 
 std::string NoUpdateServiceText() {
+    // One line per paragraph: the window wraps them to its width.
     return "Duskwheel v" + VersionText() +
            " is running.\n"
            "\n"
            "No update service is configured, so no newer version was looked for.\n"
-           "To use one, write its address under the key \"Version Service\" of the\n"
-           "section [Internet] of Duskwheel.ini, in the program's folder, while the\n"
-           "program is closed; the check then asks\n"
-           "<address>checkversion.php?pcversion=" +
+           "\n"
+           "To use one, write its address under the key \"Version Service\" of the section "
+           "[Internet] of Duskwheel.ini, in the program's folder, while the program is closed. "
+           "The check then asks that address for checkversion.php?pcversion=" +
            VersionText() + "\n";
 }
 
