@@ -3,6 +3,7 @@
 #include "astro_commands.h"
 #include "context.h"
 #include "gps_command.h"
+#include "lookup_command.h"
 #include "town_commands.h"
 
 #include <CLI/CLI.hpp>
@@ -122,6 +123,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddTownCommands(app, ctx);
     AddAstroCommands(app, ctx);
     AddGpsCommands(app, ctx);
+    AddLookupCommands(app, ctx);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> args(argv.rbegin(), argv.rend());

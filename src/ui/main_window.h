@@ -72,6 +72,13 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
   public slots:
     void Timer1Timer(); // the clock, and today's times once a day
 
+    // The Help menu (main_window_help.cpp): the help page (also the town
+    // window's "Help"), the update check's page in the browser window, and
+    // the About box.
+    void Help2Click();
+    void Che1Click();
+    void About1Click();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

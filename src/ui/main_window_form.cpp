@@ -216,17 +216,9 @@ void TFormMain::BuildMenu() {
         }
         return action;
     };
-    // A command whose window comes in a later version: shown, disabled, and
-    // its hint says so.
-    auto later = [&add](const char* name, const QString& caption, const QString& what) {
-        QAction* action = add(name, caption, nullptr,
-                              what + QStringLiteral(" (not available in this version yet)"));
-        action->setEnabled(false);
-        return action;
-    };
     auto newMenu = [this, &menu](const QString& caption) {
         menu = menuBar()->addMenu(caption);
-        menu->setToolTipsVisible(true); // disabled items tell why through them
+        menu->setToolTipsVisible(true); // the hints tell what each item does
     };
 
     newMenu(QStringLiteral("&File"));
@@ -281,11 +273,14 @@ void TFormMain::BuildMenu() {
     ui.LCD1 = add("LCD1", QStringLiteral("LCD"), &TFormMain::NothingClick);
 
     newMenu(QStringLiteral("&Help"));
-    ui.Help2 = later("Help2", QStringLiteral("&Help"), QStringLiteral("The help page"));
+    ui.Help2 = add("Help2", QStringLiteral("&Help"), &TFormMain::Help2Click,
+                   QStringLiteral("Open the help page"));
     ui.Help2->setShortcut(QKeySequence(Qt::Key_F1));
-    ui.Che1 = later("Che1", QStringLiteral("&Check latest version"),
-                    QStringLiteral("Check whether a newer version exists"));
-    ui.About1 = later("About1", QStringLiteral("&About"), QStringLiteral("About Duskwheel"));
+    ui.Help2->setShortcutContext(Qt::ApplicationShortcut);
+    ui.Che1 = add("Che1", QStringLiteral("&Check latest version"), &TFormMain::Che1Click,
+                  QStringLiteral("Check whether a newer version exists"));
+    ui.About1 = add("About1", QStringLiteral("&About"), &TFormMain::About1Click,
+                    QStringLiteral("About Duskwheel"));
 }
 
 } // namespace duskwheel::ui

@@ -27,6 +27,9 @@ TEST(IniSettings, WithoutAFileEveryValueTakesItsDefault) {
     EXPECT_EQ(s.left, 500);
     EXPECT_FALSE(s.fixed);
     EXPECT_FALSE(s.alwaysOnTop);
+    EXPECT_EQ(s.lookupService, "https://nominatim.openstreetmap.org/");
+    EXPECT_EQ(s.lookupFormat, LookupFormat::Nominatim);
+    EXPECT_EQ(s.versionService, "");
     EXPECT_EQ(s, IniSettings{});
     EXPECT_TRUE(dir.Names().empty()); // reading creates nothing
 }
@@ -35,7 +38,10 @@ TEST(IniSettings, EveryKeyIsRead) {
     const IniSettings s = FromText("[COM GPS]\r\nPort COM=COM3\r\nBaud Rate=13\r\n"
                                    "[Display]\r\nDisplay On=1\r\nAlpha Blend=1\r\n"
                                    "Alpha Blend Value=120\r\nWindow position Top=150\r\n"
-                                   "Window position Left=210\r\nFixed=1\r\nAlways On Top=1\r\n");
+                                   "Window position Left=210\r\nFixed=1\r\nAlways On Top=1\r\n"
+                                   "[Internet]\r\nLookup Service=http://127.0.0.1:8080/geo/\r\n"
+                                   "Lookup Format=line\r\n"
+                                   "Version Service=https://example.org/duskwheel/\r\n");
     IniSettings expected;
     expected.comPort = "COM3";
     expected.baudRateIndex = 13;
@@ -46,6 +52,9 @@ TEST(IniSettings, EveryKeyIsRead) {
     expected.left = 210;
     expected.fixed = true;
     expected.alwaysOnTop = true;
+    expected.lookupService = "http://127.0.0.1:8080/geo/";
+    expected.lookupFormat = LookupFormat::Line;
+    expected.versionService = "https://example.org/duskwheel/";
     EXPECT_EQ(s, expected);
 }
 
@@ -80,6 +89,11 @@ TEST(IniSettings, OutOfRangeAndUnreadableValues) {
          with([](IniSettings& s) { s.alwaysOnTop = true; })},
         {"[COM GPS]\nPort COM=/dev/ttyUSB0\n",
          with([](IniSettings& s) { s.comPort = "/dev/ttyUSB0"; })},
+        // An empty service cannot be asked: the default one is; an unknown
+        // format is the default one.
+        {"[Internet]\nLookup Service=\nLookup Format=json\nVersion Service=\n", IniSettings{}},
+        {"[internet]\nlookup format= LINE \n",
+         with([](IniSettings& s) { s.lookupFormat = LookupFormat::Line; })},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FromText(c.text), c.expected) << c.text;
@@ -108,7 +122,12 @@ TEST(IniSettings, ANewFileHoldsEveryKeyInOrder) {
                                          "Window position Top=123\r\n"
                                          "Window position Left=321\r\n"
                                          "Fixed=1\r\n"
-                                         "Always On Top=0\r\n");
+                                         "Always On Top=0\r\n"
+                                         "\r\n"
+                                         "[Internet]\r\n"
+                                         "Lookup Service=https://nominatim.openstreetmap.org/\r\n"
+                                         "Lookup Format=osm\r\n"
+                                         "Version Service=\r\n");
 }
 
 TEST(IniSettings, WhatIsSavedIsLoadedBack) {
@@ -121,6 +140,9 @@ TEST(IniSettings, WhatIsSavedIsLoadedBack) {
     s.top = -20; // a screen left of or above the primary one
     s.left = -1280;
     s.alwaysOnTop = true;
+    s.lookupService = "http://localhost:8000/";
+    s.lookupFormat = LookupFormat::Line;
+    s.versionService = "https://example.org/";
     const std::string path = dir.File("Duskwheel.ini");
     ASSERT_TRUE(SaveIniSettings(path, s));
     EXPECT_EQ(LoadIniSettings(path), s);
@@ -166,7 +188,12 @@ TEST(IniSettings, SavingKeepsWhatElseTheFileHolds) {
                                          "Background=navy\n"
                                          "[COM GPS]\n"
                                          "Port COM=COM12\n"
-                                         "Baud Rate=4\n");
+                                         "Baud Rate=4\n"
+                                         "\n"
+                                         "[Internet]\n"
+                                         "Lookup Service=https://nominatim.openstreetmap.org/\n"
+                                         "Lookup Format=osm\n"
+                                         "Version Service=\n");
 }
 
 TEST(IniSettings, AFailedSaveKeepsThePreviousFile) {

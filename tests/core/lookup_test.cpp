@@ -288,6 +288,113 @@ TEST_F(LookupTest, PanelKeepsTheAnswerAndRefusesPartialOnes) {
     EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
 }
 
+// A place not found, or a server in trouble, says so in the label but keeps
+// the coordinates of the last place found: its zeros are no place.
+TEST_F(LookupTest, AnswersWithoutAPlaceKeepThePendingAnswer) {
+    LocationPanels panels;
+    test::RecordingSink sink;
+    ASSERT_TRUE(panels.HandleLookupPage("200 6 48.8566 2.3522", sink));
+    for (const char* page : {"602 0 0 0", "500 0 0 0", "603 0 0 0", "601 4 10 20"}) {
+        SCOPED_TRACE(page);
+        EXPECT_FALSE(panels.HandleLookupPage(page, sink));
+        const LookupAnswer answer = ParseLookupAnswer(page).answer;
+        EXPECT_EQ(panels.LookupLabel(), ExplainLookupAnswer(answer));
+        EXPECT_EQ(panels.LookupStatus(), answer.status);
+        EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
+        EXPECT_EQ(panels.UseAnswer().latitude, "48.856600");
+    }
+    // Nominatim's "nothing found" reads the same way.
+    EXPECT_FALSE(panels.ApplyLookupAnswer(MapNominatimReply({})));
+    EXPECT_EQ(panels.LookupStatus(), 602);
+    EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
+    // Before any place was found, "Use Answer" still offers 0 and 0, as the
+    // GPS panel's "Read" does without a fix.
+    LocationPanels fresh;
+    EXPECT_FALSE(fresh.HandleLookupPage("602 0 0 0", sink));
+    EXPECT_EQ(fresh.Pending(), GeoPoint{});
+}
+
+TEST_F(LookupTest, ServiceAddresses) {
+    const std::string paris =
+        LookupRequestText(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2));
+    struct Case {
+        const char* base;
+        LookupFormat format;
+        std::string request;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/", LookupFormat::Line, paris,
+         "http://127.0.0.1:8080/maj.php?paysinput=France&villeinput=Saint-Denis%20%26%20Co&"
+         "adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2"},
+        {"https://example.org/geo", LookupFormat::Line, "x=1",
+         "https://example.org/geo/maj.php?x=1"},
+        {kDefaultLookupService, LookupFormat::Nominatim, paris,
+         "https://nominatim.openstreetmap.org/"
+         "search?format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1"},
+        {"https://example.org/nominatim", LookupFormat::Nominatim, "Lyon",
+         "https://example.org/nominatim/search?format=jsonv2&q=Lyon&limit=1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookupAddress(c.base, c.format, c.request), c.address) << c.base;
+    }
+    EXPECT_EQ(ServiceAddress("", "maj.php?x=1"), "maj.php?x=1");
+}
+
+TEST_F(LookupTest, FormatNames) {
+    for (const LookupFormat f : {LookupFormat::Nominatim, LookupFormat::Line}) {
+        EXPECT_EQ(ParseLookupFormat(LookupFormatName(f)), f);
+    }
+    EXPECT_STREQ(LookupFormatName(LookupFormat::Nominatim), "osm");
+    EXPECT_EQ(ParseLookupFormat(" LINE "), LookupFormat::Line);
+    EXPECT_EQ(ParseLookupFormat("Osm"), LookupFormat::Nominatim);
+    for (const char* bad : {"", "json", "osm2", "li ne"}) {
+        EXPECT_EQ(ParseLookupFormat(bad), std::nullopt) << bad;
+    }
+}
+
+// A service that speaks the one-line protocol through a PHP page answers with
+// an HTML page; its text, as a browser shows it, is the answer.
+TEST_F(LookupTest, HtmlPagesAreReadAsTheirText) {
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"200 6 48.8566 2.3522", "200 6 48.8566 2.3522"},
+        {"<html><head><title>maj 2 3 4</title><style>p{x:1}</style></head>"
+         "<body>200 6 48.8566 2.3522</body></html>",
+         "200 6 48.8566 2.3522\n"},
+        {"<!-- 1 2 3 4 --><p>200&nbsp;4 &#52;8.5 2.5</p>", "200\xA0"
+                                                           "4 48.5 2.5\n"},
+        {"<SCRIPT>var a='<p>';</SCRIPT>a &lt; b &amp;&amp; c&gt;d<br>&quot;x&apos;",
+         "a < b && c>d\n\"x'"},
+        {"&#x20AC; &#233; &bogus; &amp", "? \xE9 &bogus; &amp"},
+        {"1 < 2 <3 <", "1 < 2 <3 <"},
+        {"before <b unfinished", "before "},
+        {"<script>never closed", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlPageText(c.html), c.text) << c.html;
+    }
+    const ParsedLookupAnswer parsed = ParseLookupAnswer(HtmlPageText(cases[1].html));
+    EXPECT_EQ(parsed.error, LookupAnswerError::None);
+    EXPECT_EQ(parsed.answer, (LookupAnswer{200, 6, 48.8566, 2.3522}));
+}
+
+TEST_F(LookupTest, FailureTextsSayWhatHappened) {
+    EXPECT_EQ(LookupFailureText(LookupFailure::TimedOut, "15"),
+              "Pas de r\xE9ponse compl\xE8te du serveur de localisation en 15 secondes.\n");
+    EXPECT_EQ(LookupFailureText(LookupFailure::HttpError, "404 Not Found"),
+              "Le serveur de localisation a r\xE9pondu par une erreur HTTP 404 Not Found.\n");
+    EXPECT_EQ(LookupFailureText(LookupFailure::NoNetwork, "Connection refused"),
+              "Serveur de localisation injoignable (Connection refused).\n");
+    EXPECT_NE(LookupFailureText(LookupFailure::BadService, "ftp://x").find("\"ftp://x\""),
+              std::string::npos);
+    EXPECT_NE(LookupFailureText(LookupFailure::EmptyRequest).find("Set Request"),
+              std::string::npos);
+}
+
 TEST_F(LookupTest, GpsReadAndLookupShareThePendingAnswer) {
     LocationPanels panels;
     test::RecordingSink sink;

@@ -198,7 +198,13 @@ class IniSettingsTest : public QObject {
                                                           "Window position Top=123\r\n"
                                                           "Window position Left=321\r\n"
                                                           "Fixed=1\r\n"
-                                                          "Always On Top=0\r\n"));
+                                                          "Always On Top=0\r\n"
+                                                          "\r\n"
+                                                          "[Internet]\r\n"
+                                                          "Lookup Service=https://"
+                                                          "nominatim.openstreetmap.org/\r\n"
+                                                          "Lookup Format=osm\r\n"
+                                                          "Version Service=\r\n"));
         // A standard INI reader reads the same values back.
         QSettings standard(fx.File("Duskwheel.ini"), QSettings::IniFormat);
         QCOMPARE(standard.status(), QSettings::NoError);

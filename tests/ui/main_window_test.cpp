@@ -570,19 +570,13 @@ class MainWindowTest : public QObject {
         for (const char* hidden : {"Wallyearcalendar1", "Wallyearcalendarhtml1", "LCD1"}) {
             QVERIFY2(!item(hidden).isVisible(), hidden);
         }
-        // Working now; the rest waits for its window, and its hint says so.
+        // Every shown command works.
         for (const char* on :
              {"Saveconfiguration1", "Loadconfiguration1", "Exit1", "Resetdatetonow1", "Oneday1",
               "Onemounth1", "Oneyear1", "G1", "ButtonCalc_haz", "Kibladirection1", "Moonposition1",
-              "Hidjraconversion1", "TownsConfig", "Settings1", "Options1"}) {
+              "Hidjraconversion1", "TownsConfig", "Settings1", "Options1", "Help2", "Che1",
+              "About1"}) {
             QVERIFY2(item(on).isEnabled() && item(on).isVisible(), on);
-        }
-        for (const char* later : {"Help2", "Che1", "About1"}) {
-            QVERIFY2(!item(later).isEnabled(), later);
-            for (const QString& hint : {item(later).toolTip(), item(later).statusTip()}) {
-                QVERIFY2(hint.endsWith(QStringLiteral("(not available in this version yet)")),
-                         qPrintable(hint));
-            }
         }
         QCOMPARE(item("ButtonCalc_haz").toolTip(),
                  QStringLiteral("Compute sun position at the given time and date"));

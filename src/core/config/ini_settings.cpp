@@ -17,6 +17,10 @@ constexpr const char* kTopKey = "Window position Top";
 constexpr const char* kLeftKey = "Window position Left";
 constexpr const char* kFixedKey = "Fixed";
 constexpr const char* kOnTopKey = "Always On Top";
+constexpr const char* kInternetSection = "Internet";
+constexpr const char* kLookupServiceKey = "Lookup Service";
+constexpr const char* kLookupFormatKey = "Lookup Format";
+constexpr const char* kVersionServiceKey = "Version Service";
 
 } // namespace
 
@@ -37,6 +41,13 @@ IniSettings SettingsFromIni(const IniFile& ini) {
     s.left = ini.ReadInteger(kDisplaySection, kLeftKey, defaults.left);
     s.fixed = ini.ReadBool(kDisplaySection, kFixedKey, defaults.fixed);
     s.alwaysOnTop = ini.ReadBool(kDisplaySection, kOnTopKey, defaults.alwaysOnTop);
+    s.lookupService = ini.ReadString(kInternetSection, kLookupServiceKey, "");
+    if (s.lookupService.empty()) {
+        s.lookupService = defaults.lookupService; // no address can be sent to
+    }
+    s.lookupFormat = ParseLookupFormat(ini.ReadString(kInternetSection, kLookupFormatKey, ""))
+                         .value_or(defaults.lookupFormat);
+    s.versionService = ini.ReadString(kInternetSection, kVersionServiceKey, "");
     return s;
 }
 
@@ -50,6 +61,9 @@ void SettingsToIni(const IniSettings& s, IniFile& ini) {
     ini.WriteInteger(kDisplaySection, kLeftKey, s.left);
     ini.WriteBool(kDisplaySection, kFixedKey, s.fixed);
     ini.WriteBool(kDisplaySection, kOnTopKey, s.alwaysOnTop);
+    ini.WriteString(kInternetSection, kLookupServiceKey, s.lookupService);
+    ini.WriteString(kInternetSection, kLookupFormatKey, LookupFormatName(s.lookupFormat));
+    ini.WriteString(kInternetSection, kVersionServiceKey, s.versionService);
 }
 
 IniSettings LoadIniSettings(const std::string& path) {

@@ -1,11 +1,13 @@
 #pragma once
 // The settings of Duskwheel.ini: the GPS receiver's serial port and speed,
-// and the state and place of the detached display. A plain value: the
+// the state and place of the detached display, and the internet services of
+// the location lookup and the update check. A plain value: the
 // windows map it to their controls and back, the file layer reads and writes
 // it. Sections, keys and defaults are those of the file the program has
 // always written, so an existing Duskwheel.ini keeps its meaning and bytes.
 
 #include "config/ini_file.h"
+#include "location/lookup.h"
 
 #include <array>
 #include <string>
@@ -30,17 +32,23 @@ struct IniSettings {
     int left = 500;            // "Window position Left"
     bool fixed = false;        // "Fixed": the display cannot be dragged
     bool alwaysOnTop = false;  // "Always On Top"
+    // [Internet]
+    std::string lookupService = kDefaultLookupService;   // "Lookup Service": base address
+    LookupFormat lookupFormat = LookupFormat::Nominatim; // "Lookup Format": "osm" or "line"
+    std::string versionService;                          // "Version Service": none by default
 
     bool operator==(const IniSettings&) const = default;
 };
 
 // The values the file's text holds. Whatever is absent or does not parse
 // takes its default; an opacity outside 0 .. 255 is brought to the nearer
-// end, a speed index outside the table takes the default speed.
+// end, a speed index outside the table takes the default speed, an empty
+// lookup service the default one, a format other than "osm" or "line" "osm".
 IniSettings SettingsFromIni(const IniFile& ini);
 
-// Sets the nine keys, each in place where the file has it, in the order the
-// program has always written them; nothing else in the file changes.
+// Sets the twelve keys, each in place where the file has it, in the order the
+// program has always written them (the Internet section last); nothing else
+// in the file changes.
 void SettingsToIni(const IniSettings& settings, IniFile& ini);
 
 // The settings of the file at `path`; all defaults when it is absent or

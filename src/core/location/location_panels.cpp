@@ -74,8 +74,13 @@ bool LocationPanels::ApplyLookupAnswer(const ParsedLookupAnswer& parsed) {
     }
     lookupStatus_ = parsed.answer.status;
     lookupAccuracy_ = parsed.answer.accuracy;
-    pending_ = {parsed.answer.latitude, parsed.answer.longitude};
     lookupLabel_ = ExplainLookupAnswer(parsed.answer);
+    // Only a found place carries coordinates: the zeros of "not found" or of
+    // a server error would let "Use Answer" put the town at 0 N, 0 E.
+    if (parsed.answer.status != kLookupFound) {
+        return false;
+    }
+    pending_ = {parsed.answer.latitude, parsed.answer.longitude};
     return true;
 }
 

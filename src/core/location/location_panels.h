@@ -42,8 +42,10 @@ class LocationPanels {
     // A one-line service's page: the report gets the heading and the page,
     // then the answer is applied as below.
     bool HandleLookupPage(std::string_view page, ReportSink& report);
-    // A read answer: status, accuracy and pending answer all change and the
-    // label explains it; an unreadable one only puts its reason in the label.
+    // A read answer: status and accuracy change and the label explains it;
+    // the pending answer takes its coordinates only when the place was found
+    // (status 200). An unreadable answer only puts its reason in the label.
+    // True when the pending answer changed.
     bool ApplyLookupAnswer(const ParsedLookupAnswer& parsed);
     // A failure before any answer (no network, time-out, HTTP error): the label only.
     void LookupFailed(std::string message) { lookupLabel_ = std::move(message); }

@@ -55,9 +55,58 @@ std::string NominatimQueryForSending(std::string_view requestText);
 // Latin-1 to UTF-8, then every byte but A-Z a-z 0-9 - . _ ~ as %HH.
 std::string PercentEncode(std::string_view latin1);
 
+// The protocol a lookup service speaks.
+enum class LookupFormat {
+    Nominatim, // "osm": base + "search?" + the Nominatim query, a JSON list answers
+    Line,      // "line": base + "maj.php?" + the request, a one-line answer
+};
+
+// OpenStreetMap's public geocoder: it asks for at most one request a second
+// and a User-Agent that names the program.
+inline constexpr const char* kDefaultLookupService = "https://nominatim.openstreetmap.org/";
+inline constexpr int kNominatimSpacingMs = 1000;
+inline constexpr int kLookupTimeoutMs = 15000;
+
+// "osm" or "line", as Duskwheel.ini and the command line write them.
+const char* LookupFormatName(LookupFormat format);
+// Either name, in any ASCII case, blanks around it allowed.
+std::optional<LookupFormat> ParseLookupFormat(std::string_view name);
+
+// A service's base address followed by a path: the "/" between them is added
+// when the base lacks it, so "https://example.org/geo" and
+// "https://example.org/geo/" both give ".../geo/maj.php?...".
+std::string ServiceAddress(std::string_view base, std::string_view pathAndQuery);
+
+// The address a lookup fetches for what the request field holds, its values
+// encoded: base + "maj.php?" + the request, or base + "search?" + the
+// Nominatim query.
+std::string LookupAddress(std::string_view base, LookupFormat format, std::string_view requestText);
+
+// Why a lookup brought no answer to read.
+enum class LookupFailure {
+    EmptyRequest, // nothing in the request field
+    BadService,   // the base address is no http or https address
+    NoNetwork,    // the server could not be reached (detail: the network's reason)
+    TimedOut,     // no complete answer in time (detail: the seconds waited)
+    HttpError,    // the server answered with an error (detail: "404 Not Found")
+};
+
+// What the answer label says for it (Latin-1, ending with a line break);
+// `detail` is Latin-1.
+std::string LookupFailureText(LookupFailure failure, std::string_view detail = {});
+
+// The text a browser shows for an HTML page, as the one-line protocol is read
+// from it: tags, comments, scripts and styles dropped, the usual character
+// references decoded (those beyond Latin-1 become '?'), a line break for
+// <br> and the end of a paragraph, a division, a table row or a list item.
+// Latin-1 in and out.
+std::string HtmlPageText(std::string_view html);
+
 // A geocoding answer: status and accuracy use Google's geocoding codes
 // (200 found, 500 server error, 602 unknown address, 603 refused; accuracy 0
 // unknown to 8 address).
+inline constexpr int kLookupFound = 200;
+
 struct LookupAnswer {
     int status = 0;
     int accuracy = 0;

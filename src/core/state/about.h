@@ -1,0 +1,36 @@
+#pragma once
+// The program's name and version as the user sees them: the About box, the
+// update check's address, the page shown when no update service is set, and
+// the User-Agent the program's requests carry.
+
+#include <string>
+#include <string_view>
+
+namespace duskwheel {
+
+// The version is a real number: shown and sent with the user's decimal
+// separator ("1.4", or "1,4" where a comma is the separator).
+inline constexpr double kProgramVersion = 1.4;
+
+// The version as text, with the user's decimal separator.
+std::string VersionText();
+
+// The About box's text (Latin-1, "\n" line breaks): name and version, the
+// description, a request for prayers, a credit line ending with "V" and the
+// version.
+std::string AboutText();
+
+// The update check's page: base + "checkversion.php?pcversion=" + the
+// version text ("/" added after the base when it lacks one). Empty when no
+// base is set.
+std::string VersionCheckAddress(std::string_view base);
+
+// What the browser window says instead when no update service is set
+// (Latin-1 plain text).
+std::string NoUpdateServiceText();
+
+// "Duskwheel/1.4 (...)": how the program names itself to web services (always
+// a point: a header is no place for the user's separator).
+std::string UserAgent();
+
+} // namespace duskwheel

@@ -1,0 +1,65 @@
+// The Help menu: the help page, the update check and the About box.
+
+#include "main_window.h"
+
+#include "browser.h"
+#include "lookup_client.h"
+#include "text.h"
+
+#include "state/about.h"
+
+#include <QMessageBox>
+#include <QUrl>
+
+namespace duskwheel::ui {
+
+namespace {
+
+// The program's browser window; a main window built without one (a test of
+// the main window alone) makes its own.
+TFormBrowser& BrowserOf(const MainLinks& links, QWidget* owner) {
+    if (links.browser != nullptr) {
+        return *links.browser;
+    }
+    if (auto* own = owner->findChild<TFormBrowser*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *own;
+    }
+    return *new TFormBrowser(owner); // released with the main window
+}
+
+} // namespace
+
+void TFormMain::Help2Click() {
+    OpenHelpPage(services_, BrowserOf(links_, this));
+}
+
+void TFormMain::Che1Click() {
+    TFormBrowser& browser = BrowserOf(links_, this);
+    const std::string& base = ini_.versionService;
+    if (base.empty()) {
+        // Without a service there is nothing to ask: the window says which
+        // version runs and how to name a service.
+        browser.ShowText(QUrl(), FromLatin1(NoUpdateServiceText()), TFormBrowser::kVersionSize);
+        return;
+    }
+    const QUrl url = WebAddress(VersionCheckAddress(base));
+    if (url.isEmpty()) {
+        browser.ShowText(QUrl(),
+                         QStringLiteral("Duskwheel v%1 is running.\n\nThe update service \"%2\" "
+                                        "set in Duskwheel.ini (section [Internet], key \"Version "
+                                        "Service\") is not a web address, so it was not asked.")
+                             .arg(FromLatin1(VersionText()), FromLatin1(base)),
+                         TFormBrowser::kVersionSize);
+        return;
+    }
+    browser.Navigate(url, TFormBrowser::kVersionSize);
+}
+
+void TFormMain::About1Click() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About"), FromLatin1(AboutText()),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("AboutBox"));
+    box.exec();
+}
+
+} // namespace duskwheel::ui

@@ -1,0 +1,221 @@
+// The browser window, and the Help menu: the help page (F1), the update
+// check against a web service on the loopback interface, and the About box.
+
+#include "browser.h"
+#include "fake_geocoder.h"
+#include "ui_test_support.h"
+
+#include "state/about.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <clocale>
+
+using namespace duskwheel;
+using namespace duskwheel::ui;
+using duskwheel::test::FakeGeocoder;
+using duskwheel::ui::test::Find;
+using duskwheel::ui::test::Fixture;
+using duskwheel::ui::test::ModalAnswer;
+using duskwheel::ui::test::Trigger;
+
+namespace {
+
+// A locale with a decimal comma for the rest of the scope, when the machine has one.
+class CommaLocale {
+  public:
+    CommaLocale()
+        : ok_(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr ||
+              std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {}
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+    bool Ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
+void CopyHelpPage(const Fixture& fx) {
+    QDir(fx.Dir()).mkdir(QStringLiteral("help"));
+    QFile page(QStringLiteral(DUSKWHEEL_SOURCE_DATA_DIR "/help/help.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    fx.WriteFile(QStringLiteral("help/help.html"), page.readAll());
+}
+
+// The About box's text and icon, read while it shows, then closed.
+struct AboutSeen {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+AboutSeen ShowAbout(TFormMain& w) {
+    AboutSeen seen;
+    ModalAnswer answer([&w] { return w.findChild<QMessageBox*>(QStringLiteral("AboutBox")); },
+                       [&w, &seen] {
+                           auto* box = w.findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+                           seen = {box->windowTitle(), box->text(), box->icon()};
+                           box->accept();
+                       });
+    Trigger(w, QStringLiteral("About1"));
+    return seen;
+}
+
+} // namespace
+
+class BrowserHelpTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void theBrowserWindowIsCreatedHiddenAndOnlyHidesOnClose() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormBrowser& browser = program->Browser();
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Calendrier"));
+        QVERIFY(browser.isHidden());
+        QVERIFY(browser.minimumSize() != browser.maximumSize()); // resizable
+        browser.ShowText(QUrl(), QStringLiteral("page"), TFormBrowser::kLookupSize);
+        QVERIFY(browser.isVisible());
+        QPointer<TFormBrowser> alive(&browser);
+        QVERIFY(browser.close());
+        QVERIFY(!alive.isNull());
+        QVERIFY(browser.isHidden());
+        QCOMPARE(browser.PageText(), QStringLiteral("page"));
+    }
+
+    void f1OpensTheHelpPageWithTheUsersProgram() {
+        Fixture fx;
+        fx.WriteConfig();
+        CopyHelpPage(fx);
+        auto program = fx.MakeProgram();
+        TFormMain& w = ui::test::Shown(program->Main());
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(fx.opened, std::vector<QString>{fx.File(QStringLiteral("help/help.html"))});
+        QVERIFY(!program->Browser().isVisible());
+        // The menu item opens the same file (and so does the town window's
+        // button, which runs the same command).
+        Trigger(w, QStringLiteral("Help2"));
+        QCOMPARE(fx.opened.size(), std::size_t{2});
+        QCOMPARE(fx.opened[1], fx.opened[0]);
+    }
+
+    void withoutAProgramForHtmlTheBrowserWindowShowsTheHelp() {
+        Fixture fx;
+        fx.WriteConfig();
+        CopyHelpPage(fx);
+        fx.openSucceeds = false;
+        auto program = fx.MakeProgram();
+        Trigger(program->Main(), QStringLiteral("Help2"));
+        TFormBrowser& browser = program->Browser();
+        QVERIFY(browser.isVisible());
+        QCOMPARE(browser.Address(), QUrl::fromLocalFile(fx.File(QStringLiteral("help/help.html"))));
+        QVERIFY(browser.PageText().contains(QStringLiteral("The six times")));
+        QVERIFY(browser.PageText().contains(QStringLiteral("Duskwheel.ini")));
+        QVERIFY(fx.messages.empty());
+    }
+
+    void aMissingHelpPageIsSaidSo() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        Trigger(program->Main(), QStringLiteral("Help2"));
+        QVERIFY(fx.opened.empty());
+        QVERIFY(program->Browser().isVisible());
+        QVERIFY(program->Browser().PageText().contains(QStringLiteral("is missing")));
+    }
+
+    void withoutAnUpdateServiceNothingIsAsked() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        Trigger(program->Main(), QStringLiteral("Che1"));
+        TFormBrowser& browser = program->Browser();
+        QVERIFY(browser.isVisible());
+        QCOMPARE(browser.size(), QSize(400, 390));
+        QCOMPARE(browser.Loads(), 0);
+        QVERIFY(browser.PageText().startsWith(QStringLiteral("Duskwheel v1.4 is running.")));
+        QVERIFY(browser.PageText().contains(QStringLiteral("No update service is configured")));
+    }
+
+    // The version page of the service named in Duskwheel.ini, asked again
+    // when the check runs while the window shows it; the version is written
+    // with the user's decimal separator.
+    void theUpdateCheckShowsTheServicesPage() {
+        FakeGeocoder service;
+        QVERIFY(service.Listen());
+        service.reply.contentType = "text/html; charset=UTF-8";
+        service.reply.body =
+            "<html><body><h1>Duskwheel</h1><p>Version 1.5 is out.</p></body></html>";
+        Fixture fx;
+        fx.WriteConfig();
+        fx.WriteFile("Duskwheel.ini",
+                     "[Internet]\r\nVersion Service=" + service.Base().toUtf8() + "updates\r\n");
+        auto program = fx.MakeProgram();
+        TFormBrowser& browser = program->Browser();
+        QSignalSpy shown(&browser, &TFormBrowser::PageShown);
+        Trigger(program->Main(), QStringLiteral("Che1"));
+        QVERIFY(browser.isVisible());
+        QCOMPARE(browser.size(), QSize(400, 390));
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(service.requests.size(), 1);
+        QCOMPARE(service.requests[0].target, QByteArray("/updates/checkversion.php?pcversion=1.4"));
+        QVERIFY(browser.PageText().contains(QStringLiteral("Version 1.5 is out.")));
+
+        CommaLocale comma;
+        if (!comma.Ok()) {
+            QSKIP("no locale with a decimal comma on this machine");
+        }
+        Trigger(program->Main(), QStringLiteral("Che1"));
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(service.requests.size(), 2); // reloaded
+        QCOMPARE(service.requests[1].target, QByteArray("/updates/checkversion.php?pcversion=1,4"));
+        QCOMPARE(browser.Loads(), 2);
+    }
+
+    void anUnreachableUpdateServiceIsSaidInTheWindow() {
+        Fixture fx;
+        fx.WriteConfig();
+        fx.WriteFile("Duskwheel.ini", "[Internet]\r\nVersion Service=http://127.0.0.1:1/\r\n");
+        auto program = fx.MakeProgram();
+        TFormBrowser& browser = program->Browser();
+        QSignalSpy shown(&browser, &TFormBrowser::PageShown);
+        Trigger(program->Main(), QStringLiteral("Che1"));
+        QVERIFY(shown.wait(5000));
+        QVERIFY2(browser.PageText().contains(QStringLiteral("could not be shown")),
+                 qPrintable(browser.PageText()));
+        QVERIFY(fx.messages.empty());
+    }
+
+    void theAboutBox() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const AboutSeen seen = ShowAbout(w);
+        QCOMPARE(seen.title, QStringLiteral("About"));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.text, FromLatin1(AboutText()));
+        const QStringList lines = seen.text.split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Duskwheel v1.4"));
+        QCOMPARE(lines.value(2), QStringLiteral("Logiciel de calcul de la position du soleil"));
+        QCOMPARE(lines.value(3), QString::fromUtf8("et des heures de pri\xC3\xA8res muslumanes"));
+        QVERIFY(lines.last().endsWith(QStringLiteral("V1.4")));
+
+        CommaLocale comma;
+        if (!comma.Ok()) {
+            QSKIP("no locale with a decimal comma on this machine");
+        }
+        const AboutSeen french = ShowAbout(w);
+        QVERIFY2(french.text.startsWith(QStringLiteral("Duskwheel v1,4\n")),
+                 qPrintable(french.text));
+        QVERIFY(french.text.endsWith(QStringLiteral("V1,4")));
+    }
+};
+
+QTEST_MAIN(BrowserHelpTest)
+#include "browser_help_test.moc"
