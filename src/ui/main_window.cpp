@@ -70,6 +70,7 @@ void TFormMain::FormCreate() {
 
     // 4. The four windows it owns, in this order, each handed what it needs.
     towns_ = new TFormTowns(state_, ini_, services_, this);
+    BuildTownPanels();
     settings_ = new TFormSettings(state_, services_, this);
     connect(settings_, &TFormSettings::VerboseChosen, ui_->CBVerbose, &QCheckBox::setChecked);
     display_ = std::make_unique<TFormDisplay>();

@@ -103,6 +103,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void TownsConfigClick();
     void Settings1Click();
     void ShowAppliedTown(); // a town was applied: its day, at once and at the next tick
+    void BuildTownPanels(); // the town window's web lookup and GPS panels
 
   private:
     struct Ui;

@@ -4,6 +4,8 @@
 
 #include "main_window_ui.h"
 
+#include "gps_panel.h"
+#include "lookup_panel.h"
 #include "settings.h"
 #include "text.h"
 #include "towns.h"
@@ -15,6 +17,27 @@
 #include <QStatusBar>
 
 namespace duskwheel::ui {
+
+// The town window's two coordinate panels: they share its pending answer,
+// report into the main window's report, and the web lookup switches that
+// report on and shows its page in the browser window.
+void TFormMain::BuildTownPanels() {
+    auto* lookup = new LookupPanel(towns_->Panels(), ini_, state_,
+                                   LookupPanelLinks{[this] { return towns_->RequestFromFields(); },
+                                                    [this] { ui_->CBVerbose->setChecked(true); },
+                                                    [this] { return links_.browser; }});
+    towns_->PlaceLookupPanel(lookup);
+    auto* gps = new GpsPanel(
+        towns_->Panels(), ini_, state_,
+        [this](const QString& text, const QString& title) { services_.ShowError(text, title); });
+    towns_->PlaceGpsPanel(gps);
+    connect(lookup, &LookupPanel::UseAnswerRequested, towns_, &TFormTowns::UseAnswer);
+    connect(gps, &GpsPanel::UseAnswerRequested, towns_, &TFormTowns::UseAnswer);
+    connect(towns_, &TFormTowns::Opening, lookup, &LookupPanel::ShowAnswer);
+    connect(towns_, &TFormTowns::Opening, gps, &GpsPanel::ShowLabels);
+    connect(towns_, &TFormTowns::FormClose, gps, &GpsPanel::WindowClosed);
+    connect(towns_, &TFormTowns::HelpRequested, this, &TFormMain::Help2Click);
+}
 
 void TFormMain::Settings1Click() {
     settings_->Prepare(state_.CurrentConvention, state_.Verbose != 0);

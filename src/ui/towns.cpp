@@ -191,8 +191,7 @@ void TFormTowns::BuildForm() {
     auto* closing = new QHBoxLayout;
     top->addLayout(closing);
     ButtonHelp = NewButton("ButtonHelp", QStringLiteral("Help"), this);
-    ButtonHelp->setEnabled(false);
-    ButtonHelp->setToolTip(QStringLiteral("The help page (not available in this version yet)"));
+    ButtonHelp->setToolTip(QStringLiteral("Open the help page"));
     ButtonSaveTowns = NewButton("ButtonSaveTowns", QStringLiteral("Save Towns and config"), this);
     ButtonSaveTowns->setToolTip(QStringLiteral("Write the towns and conventions to data.cfg"));
     ID_OK = NewButton("ID_OK", QStringLiteral("Select town and Exit"), this);
@@ -212,6 +211,7 @@ void TFormTowns::BuildForm() {
     connect(ButtonModify, &QPushButton::clicked, this, &TFormTowns::ButtonModifyClick);
     connect(ButtonDelete, &QPushButton::clicked, this, &TFormTowns::ButtonDeleteClick);
     connect(ButtonSaveTowns, &QPushButton::clicked, this, &TFormTowns::ButtonSaveTownsClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &TFormTowns::HelpRequested);
     connect(ID_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -232,6 +232,14 @@ void TFormTowns::Prepare(int selected) {
     }
     UpdateButtons();
     ShowStatus(TownInUseText());
+    emit Opening();
+}
+
+LookupRequest TFormTowns::RequestFromFields() const {
+    // As typed: the request shows the names as the user wrote them.
+    return MakeLookupRequest(ToLatin1(EditCountryName->text()), ToLatin1(EditTownName->text()),
+                             CBTimeZoneTown->currentIndex() + kFirstTimeZone, RGDST->ItemIndex(),
+                             LBConvention->currentIndex());
 }
 
 int TFormTowns::ChosenTown() const {

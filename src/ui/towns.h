@@ -14,6 +14,7 @@
 #include "ui_services.h"
 
 #include "location/location_panels.h"
+#include "location/lookup.h"
 #include "state/records.h"
 
 #include <QDialog>
@@ -74,8 +75,10 @@ class TFormTowns : public QDialog {
     QGroupBox& GpsArea() const { return *gpsArea_; }
     void PlaceLookupPanel(QWidget* panel);
     void PlaceGpsPanel(QWidget* panel);
-    // The "Help" button, for whoever opens the help page.
+    // The "Help" button, for whoever opens the help page (HelpRequested).
     QPushButton& HelpButton() const { return *ButtonHelp; }
+    // The fields as the web lookup's "Set Request" reads them.
+    LookupRequest RequestFromFields() const;
 
   public slots:
     // "Use Answer" of either panel: the pending latitude and longitude into
@@ -85,6 +88,10 @@ class TFormTowns : public QDialog {
   signals:
     // The window closes, by any button or its title bar.
     void FormClose();
+    // The window was prepared for showing: the panels show their texts again.
+    void Opening();
+    // "Help" was pressed.
+    void HelpRequested();
 
   protected:
     void done(int result) override;

@@ -3,12 +3,14 @@
 
 #include "browser.h"
 #include "fake_geocoder.h"
+#include "towns.h"
 #include "ui_test_support.h"
 
 #include "state/about.h"
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QtTest>
@@ -97,11 +99,13 @@ class BrowserHelpTest : public QObject {
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(fx.opened, std::vector<QString>{fx.File(QStringLiteral("help/help.html"))});
         QVERIFY(!program->Browser().isVisible());
-        // The menu item opens the same file (and so does the town window's
-        // button, which runs the same command).
+        // The menu item opens the same file, and so does the town window's
+        // "Help" button.
         Trigger(w, QStringLiteral("Help2"));
-        QCOMPARE(fx.opened.size(), std::size_t{2});
+        w.Towns().HelpButton().click();
+        QCOMPARE(fx.opened.size(), std::size_t{3});
         QCOMPARE(fx.opened[1], fx.opened[0]);
+        QCOMPARE(fx.opened[2], fx.opened[0]);
     }
 
     void withoutAProgramForHtmlTheBrowserWindowShowsTheHelp() {

@@ -3,6 +3,8 @@
 
 #include "display.h"
 #include "editor_test_support.h"
+#include "gps_panel.h"
+#include "lookup_panel.h"
 #include "towns.h"
 
 #include "location/lookup.h"
@@ -143,8 +145,7 @@ class TownsTest : public QObject {
             }
             QCOMPARE(In<QPushButton>(t, "ButtonDelete").text(),
                      QStringLiteral("Delete a new town"));
-            QVERIFY(!t.HelpButton().isEnabled());
-            QVERIFY(t.HelpButton().toolTip().endsWith("(not available in this version yet)"));
+            QVERIFY(t.HelpButton().isEnabled());
             QCOMPARE(t.LookupArea().title(),
                      QStringLiteral("Search longitude / latitude via Google map (internet)"));
             QCOMPARE(t.GpsArea().title(),
@@ -290,7 +291,7 @@ class TownsTest : public QObject {
                 QVERIFY2(In<QPushButton>(t, button).isEnabled(), button);
             }
             for (const char* button :
-                 {"ButtonModify", "ButtonDelete", "ButtonSaveTowns", "ID_OK", "ButtonHelp"}) {
+                 {"ButtonModify", "ButtonDelete", "ButtonSaveTowns", "ID_OK"}) {
                 QVERIFY2(!In<QPushButton>(t, button).isEnabled(), button);
             }
             // Nothing chosen in the lists: each is named, nothing added.
@@ -531,11 +532,10 @@ class TownsTest : public QObject {
         QVERIFY(InTowns(w, [](TFormTowns& t) { t.close(); }));
         QCOMPARE(closed.count(), 3);
         QVERIFY(w.Towns().Panels().GpsAnswerLabel() == "Not valid");
-        // A panel put into its area takes the placeholder's place.
-        auto* panel = new QLabel(QStringLiteral("lookup"));
-        w.Towns().PlaceLookupPanel(panel);
-        QCOMPARE(panel->parentWidget(), &w.Towns().LookupArea());
-        QCOMPARE(w.Towns().LookupArea().findChildren<QLabel*>().size(), qsizetype{1});
+        // The two panels sit in their areas, in the placeholders' place.
+        QVERIFY(w.Towns().LookupArea().findChild<LookupPanel*>() != nullptr);
+        QVERIFY(w.Towns().GpsArea().findChild<GpsPanel*>() != nullptr);
+        QVERIFY(w.Towns().findChild<QLabel*>(QStringLiteral("PanelPlaceholder")) == nullptr);
     }
 };
 
