@@ -16,6 +16,8 @@ DUSKWHEEL_PACKAGES=(
   socat
   # libFuzzer targets of the core's parsers
   clang libclang-rt-14-dev
+  # the Debian package and its checks
+  dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

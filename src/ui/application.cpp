@@ -2,6 +2,9 @@
 
 #include "app_icon.h"
 #include "application_windows.h"
+#include "text.h"
+
+#include "config/file_locations.h"
 
 #include <QEvent>
 #include <QMessageBox>
@@ -105,6 +108,25 @@ void CatchTerminationSignals(QObject* owner, TFormMain& main) {
     }
 }
 
+// Beside the executable when it is a portable folder, else the user's XDG
+// folders, prepared with the installed defaults on the first start. A folder
+// that cannot be prepared is not fatal: the reading of data.cfg then tells
+// the user what is missing.
+UiServices FilesOfThisRun(const RunHooks& hooks) {
+    UiServices services;
+    if (!hooks.filesDir.isEmpty()) {
+        services.filesDir = hooks.filesDir;
+        return services;
+    }
+    const FileLocations where = DecideFileLocations(
+        FindFileLocationInputs(ToFilePath(QCoreApplication::applicationDirPath())));
+    PrepareUserFiles(where);
+    services.filesDir = FromFilePath(where.dataDir);
+    services.iniDir = FromFilePath(where.configDir);
+    services.sharedDir = FromFilePath(where.sharedDir);
+    return services;
+}
+
 } // namespace
 
 int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
@@ -120,9 +142,7 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
     try {
         // 3. The windows, in their order. A signal before they stand ends the
         // program at once: there is nothing to save yet.
-        UiServices services;
-        services.filesDir = hooks.filesDir;
-        ApplicationWindows windows(std::move(services));
+        ApplicationWindows windows(FilesOfThisRun(hooks));
         TFormMain& main = windows.Main();
         CatchTerminationSignals(&app, main);
         if (hooks.onFirstPaint) {

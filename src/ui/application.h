@@ -25,7 +25,7 @@ class DuskwheelApplication : public QApplication {
 
 // What a start-up probe may ask of RunDuskwheel; the program asks nothing.
 struct RunHooks {
-    QString filesDir; // empty: the executable's folder
+    QString filesDir; // empty: where the program's files live (beside it, or the user's folders)
     // Called once, when the main window has been painted for the first time.
     std::function<void(TFormMain&)> onFirstPaint;
 };

@@ -77,7 +77,7 @@ void TFormMain::FormCreate() {
     options_ = new TFormOptions(*display_, this);
 
     // 5, 6.
-    iniPath_ = QDir(services_.FilesDir()).filePath(QStringLiteral("Duskwheel.ini"));
+    iniPath_ = QDir(services_.IniDir()).filePath(QStringLiteral("Duskwheel.ini"));
     Read_ini();
     state_.ReadConfigFile();
 

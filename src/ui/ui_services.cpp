@@ -12,6 +12,14 @@ QString UiServices::FilesDir() const {
     return filesDir.isEmpty() ? QCoreApplication::applicationDirPath() : filesDir;
 }
 
+QString UiServices::IniDir() const {
+    return iniDir.isEmpty() ? FilesDir() : iniDir;
+}
+
+QString UiServices::SharedDir() const {
+    return sharedDir.isEmpty() ? FilesDir() : sharedDir;
+}
+
 QDateTime UiServices::Now() const {
     return clock ? clock() : QDateTime::currentDateTime();
 }

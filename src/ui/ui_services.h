@@ -18,9 +18,15 @@ enum class TrayUse {
 };
 
 struct UiServices {
-    // Folder of data.cfg, read_echo.cfg, Duskwheel.ini and the written pages;
-    // empty: the executable's folder.
+    // Folder of data.cfg, read_echo.cfg and the written pages (and of
+    // Duskwheel.ini and the help page too unless given below); empty: the
+    // executable's folder.
     QString filesDir;
+    // Folder of Duskwheel.ini; empty: the files' folder.
+    QString iniDir;
+    // Folder of the installed shared files (the help page); empty: the
+    // files' folder.
+    QString sharedDir;
     // The current local date and time; empty: the system clock.
     std::function<QDateTime()> clock;
     // A modal error message (text, title); empty: a message box with an
@@ -34,6 +40,8 @@ struct UiServices {
     TrayUse tray = TrayUse::IfAvailable;
 
     QString FilesDir() const;
+    QString IniDir() const;
+    QString SharedDir() const;
     QDateTime Now() const;
     void ShowError(const QString& text, const QString& title) const;
     bool OpenDocument(const QString& path) const;
