@@ -119,7 +119,7 @@ QString TFormBrowser::PageText() const {
 }
 
 QString HelpPagePath(const UiServices& services) {
-    return QDir(services.FilesDir()).filePath(QStringLiteral("help/help.html"));
+    return QDir(services.SharedDir()).filePath(QStringLiteral("help/help.html"));
 }
 
 bool OpenHelpPage(const UiServices& services, TFormBrowser& browser) {

@@ -58,10 +58,10 @@ class TFormBrowser : public QWidget {
     quint64 navigation_ = 0; // only the last page asked for is shown
 };
 
-// F1 and the town window's "Help": the help page (help/help.html in the
-// program's folder) opened with the user's program for HTML files; where none
-// can be started, or the page is missing, the browser window shows it or
-// says so. True when the user's program took it.
+// F1 and the town window's "Help": the help page (help/help.html among the
+// program's shared files: beside it, or ../share/duskwheel when installed) opened with the user's
+// program for HTML files; where none can be started, or the page is missing, the browser window
+// shows it or says so. True when the user's program took it.
 bool OpenHelpPage(const UiServices& services, TFormBrowser& browser);
 
 // The help page's full path.

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -106,6 +107,23 @@ class BrowserHelpTest : public QObject {
         QCOMPARE(fx.opened.size(), std::size_t{3});
         QCOMPARE(fx.opened[1], fx.opened[0]);
         QCOMPARE(fx.opened[2], fx.opened[0]);
+    }
+
+    // Installed, the help page is one of the shared files, apart from the
+    // user's own folder.
+    void theHelpPageComesFromTheSharedFiles() {
+        Fixture fx;
+        fx.WriteConfig();
+        QTemporaryDir shared;
+        QVERIFY(QDir(shared.path()).mkdir(QStringLiteral("help")));
+        QVERIFY(QFile::copy(QStringLiteral(DUSKWHEEL_SOURCE_DATA_DIR "/help/help.html"),
+                            shared.filePath(QStringLiteral("help/help.html"))));
+        UiServices services = fx.Services();
+        services.sharedDir = shared.path();
+        ApplicationWindows program(services);
+        Trigger(program.Main(), QStringLiteral("Help2"));
+        QCOMPARE(fx.opened,
+                 std::vector<QString>{shared.filePath(QStringLiteral("help/help.html"))});
     }
 
     void withoutAProgramForHtmlTheBrowserWindowShowsTheHelp() {
