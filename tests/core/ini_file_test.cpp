@@ -210,10 +210,38 @@ TEST(IniFile, KeepsTheLineBreaksOfTheFile) {
     EXPECT_EQ(lf.ToBytes(), "[A]\nx=3\n");
 }
 
-TEST(IniFile, ByteOrderMarkIsSkipped) {
-    IniFile ini;
-    ini.Parse("\xEF\xBB\xBF[Display]\r\nFixed=1\r\n");
-    EXPECT_TRUE(ini.ReadBool("Display", "Fixed", false));
+TEST(IniFile, ByteOrderMarksAreSkipped) {
+    for (const std::string boms :
+         {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+        IniFile ini;
+        ini.Parse(boms + "[COM GPS]\r\nPort COM=COM3\r\n");
+        EXPECT_EQ(ini.ReadString("COM GPS", "Port COM", "COM46"), "COM3") << boms.size();
+        // Saved once and read again, the same value comes back.
+        IniFile back;
+        back.Parse(ini.ToBytes());
+        EXPECT_EQ(back.ReadString("COM GPS", "Port COM", "COM46"), "COM3") << boms.size();
+        EXPECT_EQ(ini.ToBytes(), "[COM GPS]\r\nPort COM=COM3\r\n") << boms.size();
+    }
+}
+
+// The first line break sets the style: a stray CR elsewhere does not turn a
+// file of LF line breaks into one of CR LF, nor the other way round.
+TEST(IniFile, TheFirstLineBreakSetsTheStyle) {
+    struct Case {
+        const char* file;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[A]\nx=1\ny=2\r\n", "[A]\nx=1\ny=2\n"},
+        {"[A]\nx=1\ny=2\r", "[A]\nx=1\ny=2\n"},
+        {"[A]\r\nx=1\ny=2\n", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"[A]", "[A]\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.Parse(c.file);
+        EXPECT_EQ(ini.ToBytes(), c.written) << c.file;
+    }
 }
 
 TEST(IniFile, EightBitValuesPassThrough) {

@@ -40,6 +40,11 @@ std::string FieldProblem::Text() const {
     case RecordField::Country:
     case RecordField::TownName:
     case RecordField::ConventionName:
+        if (value.size() > 40) {
+            // A message box line, not a copy of the whole text.
+            return name + " \"" + value.substr(0, 32) + "...\" (" + std::to_string(value.size()) +
+                   " characters) is not " + allowed;
+        }
         return name + " \"" + value + "\" is not " + allowed;
     default:
         return name + " " + value + " is outside " + allowed;
