@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::int32_t number = 0;
-    std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
+    if (!value.empty()) {
+        std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
+    }
     file.WriteString("COM GPS", "Port COM", value);
     file.WriteInteger("Display", "Alpha Blend Value", number);
     file.WriteBool("Display", "Fixed", (number & 1) != 0);

@@ -71,9 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(monthPage.find(HtmlEscape(town.Country) + " : " + HtmlEscape(town.Name)) !=
                     std::string::npos,
                 "the month page names the town");
-    const std::string yearPage = YearPageBytes(state, town, month.year, year);
-    fuzz::Check(Markup(yearPage) == Markup(YearPageBytes(state, plain, month.year, year)),
-                "the year page escapes the names");
+    // The year page is twenty times the month page: one input in four builds
+    // it, so the run keeps its pace.
+    if (byte(0) % 16 < 4) {
+        const std::string yearPage = YearPageBytes(state, town, month.year, year);
+        fuzz::Check(Markup(yearPage) == Markup(YearPageBytes(state, plain, month.year, year)),
+                    "the year page escapes the names");
+    }
 
     for (const std::string& name : {MonthPageFileName(state, town.Name, month.year, month.month),
                                     YearPageFileName(town.Name, month.year)}) {

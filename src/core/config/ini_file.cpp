@@ -110,7 +110,9 @@ void IniFile::Parse(std::string_view bytes) {
             end = bytes.size();
         }
         std::string_view text = bytes.substr(pos, end - pos);
-        if (!text.empty() && text.back() == '\r') {
+        // Every CR before the break: one left over would pair with the LF
+        // written after it and vanish only at the next save.
+        while (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
         }
         pos = last ? bytes.size() : end + 1;
