@@ -2,30 +2,7 @@
 # The command line against files that are not what they seem, files the user
 # set up (permissions, links), a full disk, and options that must act on one
 # run only.
-set -u
-CLI="$1"
-DATA="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-export LC_ALL=C
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect STATUS COMMAND...: runs the command with a time limit, keeps
-# stdout/stderr in $out/$err. A hang ends as status 124.
-expect() {
-  local want="$1"
-  shift
-  timeout 20 "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
-  local got=$?
-  out="$(cat "$WORK/out")"
-  err="$(cat "$WORK/err")"
-  [[ "$got" == "$want" ]] || fail "exit $got, wanted $want: $* (stderr: $err)"
-}
+source "$(dirname "$0")/harness.bash"
 
 # fresh NAME: a folder holding a copy of the default data.cfg.
 fresh() {

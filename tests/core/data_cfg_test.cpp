@@ -606,26 +606,25 @@ TEST(DataCfg, AFileWithoutTownsSaysSo) {
     }
 }
 
+// Something other than a regular file, put where the program expects one.
+struct NotAFile {
+    const char* what;
+    void (*make)(const std::string& path);
+};
+const NotAFile kFolder{"a folder",
+                       [](const std::string& p) { std::filesystem::create_directory(p); }};
+const NotAFile kPipe{"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }};
+const NotAFile kZero{"a link to /dev/zero",
+                     [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }};
+const NotAFile kFull{"a link to /dev/full",
+                     [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); }};
+
 // Whatever stands where data.cfg should be, the reading ends with its open
 // error: no exception, no endless wait, no memory growing without end.
 TEST(DataCfg, WhatIsNotAFileIsAnOpenError) {
-    struct Case {
-        const char* what;
-        std::function<void(const test::TempDir&)> make;
-    };
-    const Case cases[] = {
-        {"a folder",
-         [](const test::TempDir& d) { std::filesystem::create_directory(d.File("data.cfg")); }},
-        {"a named pipe",
-         [](const test::TempDir& d) { ::mkfifo(d.File("data.cfg").c_str(), 0600); }},
-        {"a link to /dev/zero",
-         [](const test::TempDir& d) {
-             std::filesystem::create_symlink("/dev/zero", d.File("data.cfg"));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const NotAFile& c : {kFolder, kPipe, kZero}) {
         Fixture f;
-        c.make(f.dir);
+        c.make(f.dir.File("data.cfg"));
         EXPECT_EQ(test::InChild([&f] {
                       if (f.state.ReadConfigFile() != ReadStatus::OpenFailed) {
                           return 1;
@@ -645,23 +644,9 @@ TEST(DataCfg, WhatIsNotAFileIsAnOpenError) {
 // The transcript is a by-product: when it cannot be written the user is told
 // and the reading goes on.
 TEST(DataCfg, ATranscriptThatCannotBeWrittenDoesNotStopTheReading) {
-    struct Case {
-        const char* what;
-        std::function<void(const test::TempDir&)> make;
-    };
-    const Case cases[] = {
-        {"a folder",
-         [](const test::TempDir& d) {
-             std::filesystem::create_directory(d.File("read_echo.cfg"));
-         }},
-        {"a link to a device",
-         [](const test::TempDir& d) {
-             std::filesystem::create_symlink("/dev/full", d.File("read_echo.cfg"));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const NotAFile& c : {kFolder, kFull}) {
         Fixture f;
-        c.make(f.dir);
+        c.make(f.dir.File("read_echo.cfg"));
         EXPECT_EQ(f.Read("1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n"), ReadStatus::Ok)
             << c.what;
         EXPECT_EQ(f.host.messages,
