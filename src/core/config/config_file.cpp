@@ -254,15 +254,6 @@ bool ValidConvention(int index) {
     return index >= 0 && index < kConventionCount;
 }
 
-// The problems of a record, for the read error's reason.
-std::string ProblemsText(const FieldProblems& problems) {
-    std::string text;
-    for (const FieldProblem& p : problems) {
-        text += (text.empty() ? "" : "; ") + p.Text();
-    }
-    return text;
-}
-
 // One record of the file. Returns false, with the reason, when it cannot be
 // read; the transcript line is appended only for a record read whole.
 class RecordReader {

@@ -117,21 +117,15 @@ namespace {
 // every record can be written and read back.
 std::string UnwritableRecord(std::span<const DuskwheelConfigStruct, kConventionCount> conventions,
                              const TownDataArray& towns) {
-    auto text = [](const FieldProblems& problems) {
-        std::string out;
-        for (const FieldProblem& p : problems) {
-            out += (out.empty() ? "" : "; ") + p.Text();
-        }
-        return out;
-    };
     for (std::size_t i = 0; i < conventions.size(); ++i) {
         if (const FieldProblems p = CheckConvention(conventions[i]); !p.empty()) {
-            return "convention " + std::to_string(i) + ": " + text(p);
+            return "convention " + std::to_string(i) + ": " + ProblemsText(p);
         }
     }
     for (std::size_t i = 0; i < towns.size(); ++i) {
         if (const FieldProblems p = CheckTown(towns[i]); !p.empty()) {
-            return "town " + std::to_string(i) + " (" + TownLabel(towns[i]) + "): " + text(p);
+            return "town " + std::to_string(i) + " (" + TownLabel(towns[i]) +
+                   "): " + ProblemsText(p);
         }
     }
     return {};

@@ -51,6 +51,14 @@ std::string FieldProblem::Text() const {
     }
 }
 
+std::string ProblemsText(const FieldProblems& problems) {
+    std::string text;
+    for (const FieldProblem& p : problems) {
+        text += (text.empty() ? "" : "; ") + p.Text();
+    }
+    return text;
+}
+
 std::size_t MaxConventionNameLength() {
     // The written line: "5 ", the index in 9 columns, two blanks and the
     // quoted name. The reader takes up to kMaxRestOfLineLength characters
