@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <exception>
 #include <ostream>
 #include <sstream>
 
@@ -133,7 +134,13 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     } catch (const CLI::ParseError& e) {
         return ctx.Usage(UsageMessage(app, e));
     }
-    return ctx.RunCommand(app);
+    try {
+        return ctx.RunCommand(app);
+    } catch (const std::exception& e) {
+        // Nothing the commands do is meant to throw; should anything still
+        // (memory exhausted), say so instead of aborting.
+        return ctx.Failure(std::string("the command could not be done: ") + e.what());
+    }
 }
 
 } // namespace duskwheel::cli

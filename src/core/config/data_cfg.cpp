@@ -7,9 +7,10 @@
 #include "config/record_checks.h"
 #include "state/program_state.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <iterator>
 #include <span>
+#include <sys/stat.h>
 #include <utility>
 
 namespace duskwheel {
@@ -50,7 +51,8 @@ ReadStatus ProgramState::ReadConfigFile() {
     std::string why;
     if (!ReadWholeFile(path, text, &why)) {
         // A missing file needs no reason; a folder or a device in its place does.
-        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(path));
+        struct stat st {};
+        const bool missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
         ShowError("File open error " + path + (missing ? "" : " (" + why + ")"), "Error");
         return ReadStatus::OpenFailed;
     }
