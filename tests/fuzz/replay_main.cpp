@@ -1,6 +1,7 @@
 // Replays a corpus through a fuzz target once, without libFuzzer: every file
 // of the folders given (the seeds and the regressions of past findings), or
-// each file given, is one input. A broken property or a sanitizer report ends the run, as in fuzzing.
+// each file given, is one input. A broken property or a sanitizer report ends
+// the run, as in fuzzing.
 
 #include <algorithm>
 #include <cstdint>
