@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <exception>
 #include <ostream>
 #include <sstream>
 
@@ -74,6 +75,11 @@ std::string TownIndexCheck(const std::string& text) {
     return {};
 }
 
+// An empty name would silently mean the current folder.
+std::string FolderCheck(const std::string& text) {
+    return text.empty() ? "needs a folder name, not an empty text" : std::string();
+}
+
 // CLI11 says a command is required when the first word is none of ours.
 std::string UsageMessage(const CLI::App& app, const CLI::ParseError& e) {
     const std::vector<std::string> rest = app.remaining();
@@ -110,7 +116,8 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     app.add_option("--dir", ctx.dir,
                    "folder of data.cfg; read_echo.cfg and written files go there too\n"
                    "(default: the folder of this program)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(Check(FolderCheck));
     app.add_option("--town", ctx.town,
                    "use town N (0-based, see 'towns') instead of the selected one")
         ->type_name("N")
@@ -135,7 +142,13 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     } catch (const CLI::ParseError& e) {
         return ctx.Usage(UsageMessage(app, e));
     }
-    return ctx.RunCommand(app);
+    try {
+        return ctx.RunCommand(app);
+    } catch (const std::exception& e) {
+        // Nothing the commands do is meant to throw; should anything still
+        // (memory exhausted), say so instead of aborting.
+        return ctx.Failure(std::string("the command could not be done: ") + e.what());
+    }
 }
 
 } // namespace duskwheel::cli

@@ -28,8 +28,7 @@ void AddConfigCommands(CLI::App& app, Context& ctx) {
         if (const int status = ctx.LoadState()) {
             return status;
         }
-        return ctx.State().WriteConfigFile() ? static_cast<int>(kDone)
-                                             : ctx.Failure("data.cfg was not written");
+        return ctx.SaveConfig();
     });
 }
 

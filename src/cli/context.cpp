@@ -55,14 +55,32 @@ int Context::LoadState() {
     if (status != ReadStatus::Ok && !(status == ReadStatus::SelectionOutOfRange && townGiven)) {
         return Failure("cannot go on: " + state_.DataCfgPath() + " was not read completely");
     }
-    if (townGiven && !state_.ApplyTown(town)) {
-        return Usage("--town " + std::to_string(town) + ": data.cfg has " +
-                     std::to_string(state_.TownList.size()) + " towns, numbered from 0");
+    readVerbose_ = state_.Verbose;
+    if (townGiven) {
+        const ProgramState::Selection read = state_.SaveSelection();
+        if (!state_.ApplyTown(town)) {
+            return Usage("--town " + std::to_string(town) + ": data.cfg has " +
+                         std::to_string(state_.TownList.size()) + " towns, numbered from 0");
+        }
+        readSelection_ = read;
     }
     if (verbose) {
         state_.Verbose = 1;
     }
     return kDone;
+}
+
+void Context::UndoRunOptions() {
+    if (readSelection_) {
+        state_.RestoreSelection(*readSelection_);
+        readSelection_.reset();
+    }
+    state_.Verbose = readVerbose_;
+}
+
+int Context::SaveConfig() {
+    UndoRunOptions();
+    return state_.WriteConfigFile() ? static_cast<int>(kDone) : Failure("data.cfg was not written");
 }
 
 int Context::Usage(const std::string& message) {

@@ -7,9 +7,11 @@
 #include "state/host.h"
 #include "state/program_state.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -57,6 +59,14 @@ class Context {
     // (the reason already written).
     int LoadState();
     ProgramState& State() { return state_; }
+    // --town and --verbose act on this run only: puts back the selection and
+    // the verbose switch as data.cfg had them. Commands that change and save
+    // the town list call it before their change.
+    void UndoRunOptions();
+    // Writes data.cfg: what was read plus the command's changes, never the
+    // run's options (UndoRunOptions first). kDone, or kCouldNot with the
+    // reason written.
+    int SaveConfig();
 
     // "duskwheel-cli: message" on the error stream; return the status.
     int Usage(const std::string& message);
@@ -84,6 +94,9 @@ class Context {
     StreamSink sink_;
     StreamHost host_;
     ProgramState state_;
+    // What --town and --verbose replaced, for UndoRunOptions.
+    std::optional<ProgramState::Selection> readSelection_;
+    std::int32_t readVerbose_ = 0;
     std::map<const CLI::App*, Action> actions_;
     std::map<const CLI::App*, std::string> synopses_;
 };

@@ -68,16 +68,16 @@ for args in "month 2008-13" "month 2008-3" "month 08-03" "month 2008/03" "month 
 done
 [ "$(ls "$dir" | sort)" = "$before" ] || fail "a refused command wrote a file"
 
-# --- a page that cannot be written: status 1, the message, the older page kept
+# --- a page that cannot be written (a full disk, which a file-size limit
+# stands in for): status 1, the message, the older page kept
 printf 'older page' >"$dir/Paris_Mars2008.html"
-mkdir "$dir/Paris_Mars2008.html.tmp"
-run --dir "$dir" month 2008-03
+(trap '' XFSZ; ulimit -f 4; run --dir "$dir" month 2008-03; exit "$rc")
+rc=$?
 [ "$rc" -eq 1 ] || fail "unwritable page: status $rc, expected 1"
-grep -q "^Error: File open error $dir/Paris_Mars2008.html" "$work/err" ||
+grep -q "^Error: File write error $dir/Paris_Mars2008.html" "$work/err" ||
     fail "unwritable page: message was '$(cat "$work/err")'"
 [ -s "$work/out" ] && fail "unwritable page: printed a path"
 [ "$(cat "$dir/Paris_Mars2008.html")" = "older page" ] || fail "the older page was touched"
-rmdir "$dir/Paris_Mars2008.html.tmp"
 
 # --- the default data.cfg of the program: Paris selected
 default=$work/default

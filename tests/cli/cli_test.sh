@@ -1,29 +1,7 @@
 #!/usr/bin/env bash
 # Drives duskwheel-cli as a script would and checks its output, exit status
 # and the files it leaves behind.
-set -u
-CLI="$1"
-DATA="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-export LC_ALL=C
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect STATUS COMMAND...: runs the command, keeps stdout/stderr in $out/$err.
-expect() {
-  local want="$1"
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
-  local got=$?
-  out="$(cat "$WORK/out")"
-  err="$(cat "$WORK/err")"
-  [[ "$got" == "$want" ]] || fail "exit $got, wanted $want: $* (stderr: $err)"
-}
+source "$(dirname "$0")/harness.bash"
 
 # A reference town of our own: Paris with Fajr 18 / Isha 17, selected.
 ref="$WORK/ref"

@@ -358,23 +358,31 @@ TEST(CalendarPages, FailedWriteIsReportedAndNeverLeavesAHalfPage) {
         EXPECT_EQ("Error: " + r.message, host.texts[0]);
         EXPECT_FALSE(fs::exists(folder.File("missing")));
     }
-    // The temporary file cannot be made: an older page stays exactly as it was.
+    // The disk fills while the page is written: an older page stays exactly
+    // as it was, and nothing else is left behind.
     {
         Folder folder;
         Messages host;
         ProgramState s = ParisState(folder.Dir());
         s.HostUi = &host;
         std::ofstream(folder.File("Paris_2008.html"), std::ios::binary) << "older page";
-        fs::create_directory(folder.File("Paris_2008.html.tmp"));
-        const PageWriteResult r = WriteYearCalendar(s, 2008);
-        EXPECT_FALSE(r.ok);
-        ASSERT_EQ(host.texts.size(), 1u);
-        EXPECT_TRUE(
-            host.texts[0].starts_with("Error: File open error " + folder.File("Paris_2008.html")));
+        EXPECT_EQ(test::InChild([&] {
+                      test::LimitFileSize(4096); // the year page is about 150 kB
+                      const PageWriteResult r = WriteYearCalendar(s, 2008);
+                      if (r.ok || host.texts.size() != 1) {
+                          return 1;
+                      }
+                      return host.texts[0].starts_with("Error: File write error " +
+                                                       folder.File("Paris_2008.html"))
+                                 ? 0
+                                 : 2;
+                  }),
+                  0);
         EXPECT_EQ(ReadFile(folder.File("Paris_2008.html")), "older page");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"Paris_2008.html"});
     }
-    // The page's name is taken by a folder: the finished temporary file is not
-    // left behind and the name keeps what it held.
+    // The page's name is taken by a folder: it is left as it is, and no
+    // temporary file is left behind.
     {
         Folder folder;
         Messages host;
@@ -385,7 +393,7 @@ TEST(CalendarPages, FailedWriteIsReportedAndNeverLeavesAHalfPage) {
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(host.texts.size(), 1u);
         // Messages are Latin-1: the path's UTF-8 month name is shown as such.
-        EXPECT_TRUE(host.texts[0].starts_with("Error: File write error " + folder.Dir() +
+        EXPECT_TRUE(host.texts[0].starts_with("Error: File open error " + folder.Dir() +
                                               "/Paris_F\xE9vrier2008.html"))
             << host.texts[0];
         EXPECT_TRUE(fs::is_directory(folder.File("Paris_F\xC3\xA9vrier2008.html")));

@@ -1,9 +1,14 @@
+#include "config/config_file.h"
+#include "config/record_checks.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace duskwheel {
 namespace {
@@ -285,9 +290,11 @@ TEST(DataCfg, MalformedFilesAreReadErrors) {
         f.state.Conventions[1].FajrTwilightAngle = 99;
         const ReadStatus status = f.Read("5 0 \"Before\"\n" + c.body + "5 1 \"After\"\n");
         EXPECT_EQ(status, ReadStatus::ReadError) << c.what;
-        EXPECT_EQ(f.host.messages,
-                  (std::vector<Message>{{"ReadError !!! " + f.state.DataCfgPath(), "Error"}}))
-            << c.what;
+        ASSERT_EQ(f.host.messages.size(), 1u) << c.what;
+        EXPECT_TRUE(f.host.messages[0].text.starts_with("ReadError !!! " + f.state.DataCfgPath() +
+                                                        ", line 2: "))
+            << c.what << ": " << f.host.messages[0].text;
+        EXPECT_EQ(f.host.messages[0].title, "Error") << c.what;
         EXPECT_EQ(f.state.Conventions[0].Name, "Before") << c.what;
         EXPECT_EQ(f.state.Conventions[1].Name, "") << c.what;
         EXPECT_EQ(f.state.Conventions[1].FajrTwilightAngle, 99) << c.what;
@@ -328,11 +335,6 @@ TEST(DataCfg, SelectionAndCountChecks) {
          ReadStatus::SelectionOutOfRange,
          {{"Selected town out of range", "Error"}},
          1},
-        {"1 0 0 0\n",
-         ReadStatus::SelectionOutOfRange,
-         {{"Invalid number of towns", "Read config file Error"},
-          {"Selected town out of range", "Error"}},
-         1},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -353,12 +355,6 @@ TEST(DataCfg, MissingFilesChangeNothing) {
               (std::vector<Message>{{"File open error " + f.state.DataCfgPath(), "Error"}}));
     EXPECT_FALSE(std::filesystem::exists(f.dir.File("read_echo.cfg")));
     EXPECT_EQ(f.state.NumberOfTowns, 3);
-
-    Fixture g;
-    std::filesystem::create_directory(g.dir.File("read_echo.cfg"));
-    EXPECT_EQ(g.Read("1 1 0 0\n2 A B 1 2 0 0 0\n"), ReadStatus::EchoOpenFailed);
-    EXPECT_EQ(g.host.messages, (std::vector<Message>{{"read_echo.cfg file open error", "Error"}}));
-    EXPECT_TRUE(g.state.TownList.empty());
 }
 
 TEST(DataCfg, EscapeStopsTheReading) {
@@ -388,12 +384,14 @@ TEST(DataCfg, FailedWriteKeepsThePreviousFile) {
     f.state.FilesDir = f.dir.Path().string();
     f.state.HostUi = &f.host;
     f.dir.Write("data.cfg", "precious towns\n");
-    // Something in the way of the temporary file: the write cannot even start.
-    std::filesystem::create_directory(f.dir.File("data.cfg.tmp"));
+    // A folder in place of the file: the write cannot even start.
+    f.state.FilesDir = f.dir.File("sub");
+    std::filesystem::create_directories(f.dir.Path() / "sub" / "data.cfg");
     EXPECT_FALSE(f.state.WriteConfigFile());
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_TRUE(f.host.messages[0].text.starts_with("File open error " + f.state.DataCfgPath()));
     EXPECT_EQ(f.host.messages[0].title, "Error");
+    EXPECT_TRUE(std::filesystem::is_directory(f.state.DataCfgPath()));
     EXPECT_EQ(f.dir.Read("data.cfg"), "precious towns\n");
 
     // A folder that does not exist.
@@ -457,6 +455,238 @@ TEST(DataCfg, CountWrittenIsTheListsOwn) {
     back.FilesDir = f.state.FilesDir;
     EXPECT_EQ(back.ReadConfigFile(), ReadStatus::Ok);
     EXPECT_EQ(back.TownList.size(), 1u);
+}
+
+// Values the computations cannot use are refused where they are read, with
+// the line and the field named; what came before the line stays.
+TEST(DataCfg, ValuesOutOfRangeAreReadErrorsNamingTheLine) {
+    struct Case {
+        std::string line;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"2 France Paris 91 2.35 1 1 0", "latitude 91 is outside -90..90"},
+        {"2 France Paris -90.5 2.35 1 1 0", "latitude -90.5 is outside -90..90"},
+        {"2 France Paris 3e9 2.35 1 1 0", "latitude 3e+09 is outside -90..90"},
+        {"2 France Paris 48.85 180.01 1 1 0", "longitude 180.01 is outside -180..180"},
+        {"2 France Paris 48.85 2.35 14 1 0", "time zone 14 is outside -12..13"},
+        {"2 France Paris 48.85 2.35 -13 1 0", "time zone -13 is outside -12..13"},
+        {"2 France Paris 48.85 2.35 2147483647 1 0", "time zone 2147483647 is outside -12..13"},
+        {"2 France Paris 48.85 2.35 1 3 0", "DST rule 3 is outside 0..2"},
+        {"2 France Paris 48.85 2.35 1 -1 0", "DST rule -1 is outside 0..2"},
+        {"2 France Paris 48.85 2.35 1 1 -1", "convention -1 is outside 0..8"},
+        {"3 1 1 90.5 17 0.833 0 0 0 0", "Fajr twilight angle 90.5 is outside -90..90"},
+        {"3 1 1 18 -91 0.833 0 0 0 0", "Isha twilight angle -91 is outside -90..90"},
+        {"3 1 1 18 17 1e300 0 0 0 0", "sunrise/set angle 1e+300 is outside -90..90"},
+        {"3 1 1 18 17 0.833 1 1441 0 0", "Isha after Maghrib minutes 1441 is outside 0..1440"},
+        {"3 1 1 18 17 0.833 1 -1 0 0", "Isha after Maghrib minutes -1 is outside 0..1440"},
+        {"3 1 1 18 17 0.833 0 0 1 24.5", "fixed Zuhr hour 24.5 is outside 0..24"},
+        {"3 1 1 18 17 0.833 0 0 1 -0.25", "fixed Zuhr hour -0.25 is outside 0..24"},
+        {"4 1 0 0 0 0 0 1441", "Isha offset 1441 is outside -1440..1440"},
+        {"4 1 -1e12 0 0 0 0 0", "Fajr offset -1e+12 is outside -1440..1440"},
+        {"4 1 0 0 0 1.7976931348623157e308 0 0",
+         "Asr offset 1.7976931348623157e+308 is outside -1440..1440"},
+        {"5 1 \"" + std::string(188, 'n') + "\"", "convention name"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.state.Conventions[1].FajrTwilightAngle = 12;
+        const ReadStatus status =
+            f.Read("5 0 \"Before\"\r\n8 comment\r\n" + c.line + "\r\n5 2 \"After\"\r\n");
+        EXPECT_EQ(status, ReadStatus::ReadError) << c.line;
+        ASSERT_EQ(f.host.messages.size(), 1u) << c.line;
+        const std::string start = "ReadError !!! " + f.state.DataCfgPath() + ", line 3: ";
+        EXPECT_TRUE(f.host.messages[0].text.starts_with(start + c.problem))
+            << c.line << "\n  said: " << f.host.messages[0].text;
+        EXPECT_EQ(f.state.Conventions[0].Name, "Before") << c.line;
+        EXPECT_EQ(f.state.Conventions[1].FajrTwilightAngle, 12) << c.line;
+        EXPECT_EQ(f.state.Conventions[2].Name, "") << c.line;
+        EXPECT_TRUE(f.state.TownList.empty()) << c.line;
+    }
+}
+
+TEST(DataCfg, ValuesAtTheirLimitsStillRead) {
+    Fixture g;
+    ASSERT_EQ(g.Read("5 3 \"" + std::string(MaxConventionNameLength(), 'n') +
+                     "\"\n"
+                     "3 3 1 90 -90 -90 1 1440 1 24\n"
+                     "3 4 1 -90 90 90 1 0 1 0\n"
+                     "4 3 -1440 1440 0 0 0 -1440\n"
+                     "1 2 0 0\n"
+                     "2 North Pole 90 -180 -12 0 0\n"
+                     "2 South Pole -90 180 13 2 8\n"),
+              ReadStatus::Ok);
+    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_EQ(g.state.Conventions[3].Isha_is_Maghrib_plus, 1440);
+    EXPECT_EQ(g.state.Conventions[3].ZuhrFixeHour, 24);
+    EXPECT_EQ(g.state.TownList[1].TimeZone, 13);
+}
+
+// Every file the reader accepts gives a transcript that reads too.
+TEST(DataCfg, TranscriptOfAnAcceptedFileReadsAsAConfigurationFile) {
+    const std::string files[] = {
+        "4 1 0 0 0 1.7976931348623157e308 0 0\n1 1 0 0\n2 A B 1 2 0 0 0\n",
+        "4 1 -1440 1440 1e-300 -4.9e-324 0 0\n1 1 0 0\n2 A B 89.999999 179.999999 0 0 0\n",
+        "3 0 1 89.9999951 -89.9999951 0.833 1 90 1 23.9999999\n1 1 0 0\n2 A B -0 -0 0 0 0\n",
+    };
+    for (const std::string& file : files) {
+        Fixture f;
+        if (f.Read(file) != ReadStatus::Ok) {
+            continue; // refused files are another test's matter
+        }
+        const ParsedConfig echo = ParseConfig(f.dir.Read("read_echo.cfg"));
+        EXPECT_EQ(echo.status, ParseStatus::Complete)
+            << file << "\n  line " << echo.errorLine << ": " << echo.errorReason;
+    }
+}
+
+// A real next to the largest double must be written as a number, not as a
+// rounded text beyond the largest double that no reader takes back.
+TEST(DataCfg, WrittenRealsAlwaysReadBackAsNumbers) {
+    std::array<DuskwheelConfigStruct, kConventionCount> conventions{};
+    conventions[2].time2add4salat[Asr] = 1.7976931348623157e308;
+    conventions[2].time2add4salat[Isha] = -1.7976931348623157e308;
+    conventions[2].ZuhrFixeHour = 4.9e-324;
+    const TownDataArray towns = {TownData{"A", "B", 0, 1.7976931348623157e308, 0, 0, 0}};
+    const ParsedConfig p = ParseConfig(SerializeConfig(conventions, towns, 0, 0));
+    EXPECT_EQ(p.status, ParseStatus::ReadError);
+    EXPECT_EQ(p.errorReason, "Asr offset 1.7976931348623157e+308 is outside -1440..1440; "
+                             "Isha offset -1.7976931348623157e+308 is outside -1440..1440");
+    // The line before, in range, read back exactly.
+    EXPECT_TRUE(p.conventions[2].hasParameters);
+    EXPECT_EQ(p.conventions[2].values.ZuhrFixeHour, 4.9e-324);
+    const ParsedConfig town = ParseConfig(
+        SerializeConfig(std::array<DuskwheelConfigStruct, kConventionCount>{}, towns, 0, 0));
+    EXPECT_EQ(town.errorReason, "latitude 1.7976931348623157e+308 is outside -90..90");
+}
+
+// A file the reader would refuse is never written: the previous file stays.
+TEST(DataCfg, SaveRefusesRecordsThatWouldNotReadBack) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramState&)> spoil;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"latitude", [](ProgramState& s) { s.TownList[1].latitude = std::nan(""); },
+         "town 1 (USA : New_York): latitude nan is outside -90..90"},
+        {"town word", [](ProgramState& s) { s.TownList[0].Name = "Two words"; },
+         "town 0 (France : Two words): town name \"Two words\" is not one word"},
+        {"offset", [](ProgramState& s) { s.Conventions[5].time2add4salat[Zuhr] = 1e12; },
+         "convention 5: Zuhr offset 1e+12 is outside -1440..1440"},
+        {"name", [](ProgramState& s) { s.Conventions[0].Name = std::string(188, 'n'); },
+         "convention 0: convention name"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.state = RichState();
+        f.state.FilesDir = f.dir.Dir();
+        f.state.HostUi = &f.host;
+        f.dir.Write("data.cfg", "precious towns\n");
+        c.spoil(f.state);
+        EXPECT_FALSE(f.state.WriteConfigFile()) << c.what;
+        ASSERT_EQ(f.host.messages.size(), 1u) << c.what;
+        EXPECT_TRUE(f.host.messages[0].text.starts_with("File write error " +
+                                                        f.state.DataCfgPath() + " (" + c.problem))
+            << c.what << ": " << f.host.messages[0].text;
+        EXPECT_EQ(f.dir.Read("data.cfg"), "precious towns\n") << c.what;
+    }
+}
+
+TEST(DataCfg, AFileWithoutTownsSaysSo) {
+    const char* const files[] = {"", "\r\n\r\n", "8 only a comment\r\n", "1 0 0 0\r\n"};
+    for (const char* file : files) {
+        Fixture f;
+        EXPECT_EQ(f.Read(file), ReadStatus::SelectionOutOfRange) << file;
+        ASSERT_FALSE(f.host.messages.empty()) << file;
+        EXPECT_EQ(f.host.messages.back(),
+                  (Message{"The file " + f.state.DataCfgPath() + " holds no towns", "Error"}))
+            << file;
+        EXPECT_FALSE(f.state.HasTown()) << file;
+    }
+}
+
+// Something other than a regular file, put where the program expects one.
+struct NotAFile {
+    const char* what;
+    void (*make)(const std::string& path);
+};
+const NotAFile kFolder{"a folder",
+                       [](const std::string& p) { std::filesystem::create_directory(p); }};
+const NotAFile kPipe{"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }};
+const NotAFile kZero{"a link to /dev/zero",
+                     [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }};
+const NotAFile kFull{"a link to /dev/full",
+                     [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); }};
+
+// Whatever stands where data.cfg should be, the reading ends with its open
+// error: no exception, no endless wait, no memory growing without end.
+TEST(DataCfg, WhatIsNotAFileIsAnOpenError) {
+    for (const NotAFile& c : {kFolder, kPipe, kZero}) {
+        Fixture f;
+        c.make(f.dir.File("data.cfg"));
+        EXPECT_EQ(test::InChild([&f] {
+                      if (f.state.ReadConfigFile() != ReadStatus::OpenFailed) {
+                          return 1;
+                      }
+                      if (f.host.messages.size() != 1 ||
+                          !f.host.messages[0].text.starts_with("File open error " +
+                                                               f.state.DataCfgPath())) {
+                          return 2;
+                      }
+                      return std::filesystem::exists(f.dir.File("read_echo.cfg")) ? 3 : 0;
+                  }),
+                  0)
+            << c.what;
+    }
+}
+
+// The transcript is a by-product: when it cannot be written the user is told
+// and the reading goes on.
+TEST(DataCfg, ATranscriptThatCannotBeWrittenDoesNotStopTheReading) {
+    for (const NotAFile& c : {kFolder, kFull}) {
+        Fixture f;
+        c.make(f.dir.File("read_echo.cfg"));
+        EXPECT_EQ(f.Read("1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n"), ReadStatus::Ok)
+            << c.what;
+        EXPECT_EQ(f.host.messages,
+                  (std::vector<Message>{{"read_echo.cfg file open error", "Error"}}))
+            << c.what;
+        EXPECT_TRUE(f.state.HasTown()) << c.what;
+        EXPECT_EQ(f.host.conventionListRefills, 1) << c.what;
+    }
+    if (::geteuid() != 0) { // permissions do not hold for root
+        Fixture f;
+        f.dir.Write("data.cfg", "1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n");
+        ::chmod(f.dir.Dir().c_str(), 0555);
+        EXPECT_EQ(f.state.ReadConfigFile(), ReadStatus::Ok);
+        ::chmod(f.dir.Dir().c_str(), 0755);
+        EXPECT_EQ(f.host.messages,
+                  (std::vector<Message>{{"read_echo.cfg file open error", "Error"}}));
+    }
+}
+
+TEST(DataCfg, AFailedTranscriptWriteIsReportedAndLeavesNoPartialFile) {
+    Fixture f;
+    std::string file = "1 200 0 0\r\n";
+    for (int i = 0; i < 200; ++i) {
+        file += "2 France Paris" + std::to_string(i) + " 48.85 2.35 1 1 0\r\n";
+    }
+    f.dir.Write("data.cfg", file);
+    f.dir.Write("read_echo.cfg", "previous transcript");
+    EXPECT_EQ(test::InChild([&f] {
+                  test::LimitFileSize(4096); // the transcript is about 16 kB
+                  if (f.state.ReadConfigFile() != ReadStatus::Ok) {
+                      return 1;
+                  }
+                  return f.host.messages ==
+                                 std::vector<Message>{{"read_echo.cfg file write error", "Error"}}
+                             ? 0
+                             : 2;
+              }),
+              0);
+    EXPECT_EQ(f.dir.Read("read_echo.cfg"), "previous transcript");
+    EXPECT_EQ(f.dir.Names().size(), 2u);
 }
 
 } // namespace

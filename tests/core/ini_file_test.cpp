@@ -1,4 +1,5 @@
 #include "config/ini_file.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 
 namespace duskwheel {
 namespace {
@@ -210,10 +212,41 @@ TEST(IniFile, KeepsTheLineBreaksOfTheFile) {
     EXPECT_EQ(lf.ToBytes(), "[A]\nx=3\n");
 }
 
-TEST(IniFile, ByteOrderMarkIsSkipped) {
-    IniFile ini;
-    ini.Parse("\xEF\xBB\xBF[Display]\r\nFixed=1\r\n");
-    EXPECT_TRUE(ini.ReadBool("Display", "Fixed", false));
+TEST(IniFile, ByteOrderMarksAreSkipped) {
+    for (const std::string boms :
+         {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+        IniFile ini;
+        ini.Parse(boms + "[COM GPS]\r\nPort COM=COM3\r\n");
+        EXPECT_EQ(ini.ReadString("COM GPS", "Port COM", "COM46"), "COM3") << boms.size();
+        // Saved once and read again, the same value comes back.
+        IniFile back;
+        back.Parse(ini.ToBytes());
+        EXPECT_EQ(back.ReadString("COM GPS", "Port COM", "COM46"), "COM3") << boms.size();
+        EXPECT_EQ(ini.ToBytes(), "[COM GPS]\r\nPort COM=COM3\r\n") << boms.size();
+    }
+}
+
+// The first line break sets the style: a stray CR elsewhere does not turn a
+// file of LF line breaks into one of CR LF, nor the other way round.
+TEST(IniFile, TheFirstLineBreakSetsTheStyle) {
+    struct Case {
+        const char* file;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[A]\nx=1\ny=2\r\n", "[A]\nx=1\ny=2\n"},
+        {"[A]\nx=1\ny=2\r", "[A]\nx=1\ny=2\n"},
+        {"[A]\r\nx=1\ny=2\n", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"[A]", "[A]\r\n"},
+        // Found by fuzzing: a line ending in two CRs lost the second only at
+        // the second save.
+        {"; c\n[\r\r\nx=1\r\r\r\n", "; c\n[\nx=1\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.Parse(c.file);
+        EXPECT_EQ(ini.ToBytes(), c.written) << c.file;
+    }
 }
 
 TEST(IniFile, EightBitValuesPassThrough) {
@@ -222,6 +255,24 @@ TEST(IniFile, EightBitValuesPassThrough) {
     IniFile back;
     back.Parse(ini.ToBytes());
     EXPECT_EQ(back.ReadString("S", "k", ""), "caf\xE9");
+}
+
+// A folder, a pipe or a device in the place of the file reads as unreadable
+// (the settings then take their defaults), at once and without an exception.
+TEST(IniFile, WhatIsNotAFileIsUnreadable) {
+    IniTempDir dir;
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero.ini"));
+    for (const char* name : {"folder.ini", "pipe.ini", "zero.ini"}) {
+        const std::string path = dir.File(name);
+        EXPECT_EQ(test::InChild([&path] {
+                      IniFile ini(path);
+                      return !ini.Load() && ini.ToBytes().empty() ? 0 : 1;
+                  }),
+                  0)
+            << name;
+    }
 }
 
 TEST(IniFile, FailedSaveLeavesThePreviousFileAndSaysWhy) {

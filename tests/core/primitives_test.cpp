@@ -131,6 +131,25 @@ TEST(FormatDegrees, CarriesSecondsAndKeepsTheSignOfEachField) {
                                                                            "00'00\"");
 }
 
+// Any double, however it came about, gives a text: a value no clock or angle
+// can mean shows a placeholder instead of digits from an overflowed integer.
+TEST(Formatters, ValuesWithoutMeaningShowAPlaceholder) {
+    const double huge[] = {
+        std::nan(""), INFINITY, -INFINITY, 1e9, -1e9, 3e9, 1e300, -1e300, 1.7976931348623157e308};
+    for (double x : huge) {
+        EXPECT_EQ(FormatHoursMinutes(x), "--:--") << x;
+        EXPECT_EQ(FormatHoursDms(x), "--h--'--\"") << x;
+        EXPECT_EQ(FormatHourAngle(x * kPi), "--h--'--\"") << x;
+        EXPECT_EQ(FormatDegrees(x), "---\xB0--'--\"") << x;
+    }
+    // Just inside the limit, values are formatted as they come.
+    EXPECT_EQ(FormatHoursMinutes(999999999.5), "999999999:30");
+    EXPECT_EQ(FormatHoursMinutes(-1.5), "-1:-30");
+    EXPECT_EQ(FormatDegrees(1000 * kDegToRad), "1000\xB0"
+                                               "00'00\"");
+    EXPECT_EQ(FormatHoursDms(-0.5), "00h-30'00\"");
+}
+
 TEST(HorizontalCoordinates, AzimuthFromTheSouthTowardsTheWest) {
     double alt = 0;
     double az = 0;

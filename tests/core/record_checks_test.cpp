@@ -148,6 +148,11 @@ TEST(CheckConvention, EachFieldAtAndPastItsLimits) {
     longName.Name = std::string(188, 'n');
     ASSERT_EQ(CheckConventionName(longName.Name).size(), 1u);
     EXPECT_EQ(CheckConventionName(longName.Name)[0].field, RecordField::ConventionName);
+    // A long text is cut in the message, with its length.
+    EXPECT_EQ(CheckConventionName(longName.Name)[0].Text(),
+              "convention name \"" + std::string(32, 'n') +
+                  "...\" (188 characters) is not a text of at most 187 characters without "
+                  "double quotes or line breaks");
     const FieldProblems offset = CheckConventionOffsets({0, 0, 0, 0, 0, kNaN});
     ASSERT_EQ(offset.size(), 1u);
     EXPECT_EQ(offset[0].field, RecordField::Offset);

@@ -1,8 +1,11 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace duskwheel::test {
@@ -40,6 +43,32 @@ std::vector<std::string> TempDir::Names() const {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int InChild(const std::function<int()>& check, unsigned seconds) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(seconds);
+        int status = 99;
+        try {
+            status = check();
+        } catch (...) {
+            status = 98;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return 200 + WTERMSIG(status);
+    }
+    return WEXITSTATUS(status);
+}
+
+void LimitFileSize(std::size_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 } // namespace duskwheel::test

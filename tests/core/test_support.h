@@ -6,7 +6,9 @@
 #include "state/host.h"
 #include "state/program_state.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,5 +58,14 @@ class RecordingSink : public ReportSink {
 
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// Runs `check` in a child process and returns what it returned (0 for
+// success). A fault that would hang or exhaust memory is cut short by an
+// alarm and reads as a failure (200 + the signal) instead of stopping the run.
+int InChild(const std::function<int()>& check, unsigned seconds = 20);
+
+// Makes writes of the calling process fail with EFBIG past `bytes` bytes of a
+// file, as a full disk fails them: for use inside InChild only.
+void LimitFileSize(std::size_t bytes);
 
 } // namespace duskwheel::test

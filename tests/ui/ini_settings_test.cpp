@@ -13,6 +13,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace duskwheel;
 using namespace duskwheel::ui;
 using namespace duskwheel::ui::test;
@@ -280,17 +283,26 @@ class IniSettingsTest : public QObject {
         fx.WriteFile("Duskwheel.ini", "[Display]\r\nFixed=1\r\n");
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        // The temporary file cannot be made: a folder stands in its place.
-        QVERIFY(QDir(fx.Dir()).mkdir("Duskwheel.ini.tmp"));
+        // The disk is full: a file-size limit of a few bytes stands in for it.
         Controls(w).fixed.setChecked(false);
-        QVERIFY(!w.Write_ini());
-        QCOMPARE(fx.messages.size(), std::size_t{1});
-        QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
-        QVERIFY(fx.messages[0].text.contains(fx.File("Duskwheel.ini")));
-        QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[Display]\r\nFixed=1\r\n"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t previous = limit.rlim_cur;
+        limit.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = w.Write_ini();
         // Closing still ends the program, after telling the user.
         w.close();
+        limit.rlim_cur = previous;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QVERIFY(!written);
         QCOMPARE(fx.messages.size(), std::size_t{2});
+        QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
+        QVERIFY(fx.messages[0].text.contains(fx.File("Duskwheel.ini")));
+        QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[Display]
+Fixed=1
+"));
         QVERIFY(!w.isVisible());
     }
 };

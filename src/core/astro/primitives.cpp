@@ -22,6 +22,14 @@ double ReduceDegrees(double value) {
     return r;
 }
 
+// Beyond this size a value means no clock time or angle, and its whole part
+// would not fit the integer fields of the formats: it shows a placeholder.
+constexpr double kFormatLimit = 1e9;
+
+bool Formattable(double x) {
+    return std::fabs(x) < kFormatLimit; // false for NaN too
+}
+
 std::string Printf(const char* format, auto... args) {
     char buffer[96];
     int n = std::snprintf(buffer, sizeof buffer, format, args...);
@@ -101,7 +109,8 @@ double HoursToRadians(double hours) {
 }
 
 double WeekdayShift(int timeZone) {
-    return (timeZone + 12) / 24.0 / 36525;
+    // In doubles: the same value for every real zone, and no overflow for any int.
+    return (timeZone + 12.0) / 24.0 / 36525;
 }
 
 int DayOfWeek(double T) {
@@ -159,6 +168,9 @@ bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
 
 std::string FormatDegrees(double angle) {
     const double deg = angle * kRadToDeg;
+    if (!Formattable(deg)) {
+        return "---\xB0--'--\"";
+    }
     int d = static_cast<int>(std::trunc(deg));
     const double mm = (deg - d) * 60;
     int m = static_cast<int>(std::trunc(mm));
@@ -183,6 +195,9 @@ std::string FormatDegrees(double angle) {
 }
 
 std::string FormatHoursDms(double hours) {
+    if (!Formattable(hours)) {
+        return "--h--'--\"";
+    }
     const int h = static_cast<int>(std::trunc(hours));
     const double mm = (hours - h) * 60;
     const int m = static_cast<int>(std::trunc(mm));
@@ -195,6 +210,9 @@ std::string FormatHourAngle(double angle) {
 }
 
 std::string FormatHoursMinutes(double hours) {
+    if (!Formattable(hours)) {
+        return kNoTimeText;
+    }
     int h = static_cast<int>(std::trunc(hours));
     const double mm = (hours - h) * 60;
     int m = static_cast<int>(std::trunc(mm));

@@ -47,6 +47,9 @@ double WeekdayShift(int timeZone);
 // No century rule: valid together with JulianDay for 1900-03-01 .. 2100-02-28.
 int DaysInMonth(int month, int year);
 
+// A value whose size reaches 1e9 (degrees or hours), NaN or an infinity has
+// no meaning as an angle or a clock time: it gives a placeholder of dashes
+// ("---\xB0--'--\"", "--h--'--\"", "--:--") instead of digits.
 std::string FormatDegrees(double angle);
 std::string FormatHourAngle(double angle);
 std::string FormatHoursDms(double hours);
@@ -57,5 +60,6 @@ std::string FormatHoursMinutes(double hours);
 std::string FormatReal(double x);
 
 inline constexpr const char* kRoundingOverflowText = "erreur : arrondi au jour suivant";
+inline constexpr const char* kNoTimeText = "--:--";
 
 } // namespace duskwheel

@@ -134,15 +134,15 @@ PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
                           const std::string& bytes) {
     PageWriteResult result;
     result.path = state.FilePath(fileName);
-    std::string why;
-    if (WriteFileAtomically(result.path, bytes, &why)) {
+    const WriteResult written = WriteFileAtomically(result.path, bytes, WriteOptions{});
+    if (written) {
         result.ok = true;
         return result;
     }
     // Nothing could be created: an open error; anything later: a write error.
-    const bool created = why.rfind("cannot create", 0) != 0;
+    const bool created = written.failure == WriteFailure::Write;
     result.message = std::string(created ? "File write error " : "File open error ") +
-                     Utf8ToLatin1(result.path) + " (" + Utf8ToLatin1(why) + ")";
+                     Utf8ToLatin1(result.path) + " (" + Utf8ToLatin1(written.reason) + ")";
     state.ShowError(result.message, "Error");
     return result;
 }

@@ -1,17 +1,58 @@
 #pragma once
+// Reading and replacing the program's files (data.cfg, read_echo.cfg,
+// Duskwheel.ini, the calendar pages) so that what the user set up survives:
+// only regular files are read, and a file is replaced whole or not at all,
+// keeping its permissions and the symbolic links that lead to it.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace duskwheel {
 
-// Writes bytes to a temporary file beside `path` and renames it over `path`
-// only once everything was written and closed, so a failed write never leaves
-// a truncated file behind nor destroys the previous one. On failure returns
-// false and leaves a short reason in `error` (when given).
-bool WriteFileAtomically(const std::string& path, const std::string& bytes,
-                         std::string* error = nullptr);
+// Far above any real file of the program (a data.cfg of 100,000 towns is
+// about 9 MB), low enough that a wrong path cannot exhaust memory.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
 
-// Whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The whole of a regular file, following symbolic links. A folder, a named
+// pipe, a device or a file larger than kMaxReadBytes is refused without
+// reading a byte and without waiting: false, with a short reason in `error`
+// (when given) and `bytes` left empty.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
+enum class WriteFailure {
+    None,
+    Open,  // nothing could be created: the previous file was not touched
+    Write, // the temporary file could not be written or put in place
+};
+
+struct WriteResult {
+    WriteFailure failure = WriteFailure::None;
+    std::string reason; // a short reason, UTF-8 like the path, when failure is not None
+    explicit operator bool() const { return failure == WriteFailure::None; }
+};
+
+struct WriteOptions {
+    // Waits until the bytes and the new name are on the disk before
+    // returning, so a crash or power loss right after a save leaves the new
+    // file. A transcript that is rewritten at every start can skip it.
+    bool durable = true;
+};
+
+// Replaces the file at `path` with `bytes`: a temporary file of a short,
+// unique name is written in the target's folder and renamed over it once
+// complete, so a reader (even another program saving at the same moment)
+// sees the old file or the new one, never a part of either. A symbolic link
+// is followed and its target replaced; the link stays. The new file keeps the
+// permissions (and, where allowed, the owner) of the one it replaces; a new
+// file gets those the umask allows. A target that exists but is not a
+// regular file (a folder, a pipe, a device) is left alone and is an Open
+// failure. On any failure the previous file is unchanged and no temporary
+// file remains.
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                const WriteOptions& options);
+// The same, durable; false on failure with the reason in `error` (when given).
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
 
 } // namespace duskwheel

@@ -3,8 +3,11 @@
 
 #include "config/config_file.h"
 
+#include "config/record_checks.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace duskwheel {
 
@@ -18,6 +21,15 @@ const char* const kTranscriptFirstLine =
 std::string Real(double x, int precision) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
+    if (std::fabs(x) >= 1e308 && std::isfinite(x)) {
+        // Rounded to `precision` digits, a value next to the largest double
+        // lands beyond it and no longer reads as a number: write it in full
+        // (the shortest text that reads back exactly) instead.
+        double back = 0;
+        if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
+            res = std::to_chars(buf, buf + sizeof buf, x);
+        }
+    }
     return std::string(buf, res.ptr);
 }
 
@@ -307,8 +319,14 @@ class RecordReader {
         if (!in_.RestOfLine(rest)) {
             return Fail("the name line is longer than 199 characters after its index");
         }
+        std::string name = ExtractName(rest);
+        // A name the writer's layout would push past the line limit is
+        // refused here, so that every name read can be saved and read again.
+        if (const FieldProblems problems = CheckConventionName(name); !problems.empty()) {
+            return Fail(ProblemsText(problems));
+        }
         ConventionLines& c = out_.conventions[static_cast<std::size_t>(index)];
-        c.values.Name = ExtractName(rest);
+        c.values.Name = std::move(name);
         c.hasName = true;
         Echo(NameLine(index, c.values.Name));
         return true;
@@ -325,8 +343,7 @@ class RecordReader {
               in_.Real(f.zuhrHour))) {
             return Fail("a convention parameter is missing or not a number");
         }
-        ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
-        DuskwheelConfigStruct& c = lines.values;
+        DuskwheelConfigStruct c;
         c.AsrShafi = f.shafi == 1;
         c.FajrTwilightAngle = f.fajr;
         c.IshaTwilightAngle = f.isha;
@@ -335,6 +352,13 @@ class RecordReader {
         c.Isha_is_Maghrib_plus = f.plus;
         c.ZuhrFixe = f.zuhrFixe == 1;
         c.ZuhrFixeHour = f.zuhrHour;
+        if (const FieldProblems problems = CheckConventionParameters(c); !problems.empty()) {
+            return Fail(ProblemsText(problems));
+        }
+        ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
+        c.Name = std::move(lines.values.Name);
+        c.time2add4salat = lines.values.time2add4salat;
+        lines.values = std::move(c);
         lines.hasParameters = true;
         Echo(ParametersLine(index, f, kTranscriptDigits));
         return true;
@@ -350,6 +374,9 @@ class RecordReader {
             if (!in_.Real(v)) {
                 return Fail("a minute offset is missing or not a number");
             }
+        }
+        if (const FieldProblems problems = CheckConventionOffsets(offsets); !problems.empty()) {
+            return Fail(ProblemsText(problems));
         }
         ConventionLines& lines = out_.conventions[static_cast<std::size_t>(index)];
         lines.values.time2add4salat = offsets;
@@ -383,8 +410,8 @@ class RecordReader {
               in_.Int(town.DST) && in_.Int(town.Convention))) {
             return Fail("a town field is missing or not a number");
         }
-        if (!ValidConvention(town.Convention)) {
-            return Fail("convention " + std::to_string(town.Convention) + " is outside 0..8");
+        if (const FieldProblems problems = CheckTown(town); !problems.empty()) {
+            return Fail(ProblemsText(problems));
         }
         Echo(TownLine(town, kTranscriptDigits));
         out_.towns.push_back(std::move(town));

@@ -4,10 +4,13 @@
 #include "astro/primitives.h"
 #include "config/atomic_file.h"
 #include "config/config_file.h"
+#include "config/record_checks.h"
 #include "state/program_state.h"
 
-#include <fstream>
+#include <cerrno>
 #include <iterator>
+#include <span>
+#include <sys/stat.h>
 #include <utility>
 
 namespace duskwheel {
@@ -45,14 +48,13 @@ ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
 ReadStatus ProgramState::ReadConfigFile() {
     const std::string path = DataCfgPath();
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        ShowError("File open error " + path, "Error");
+    std::string why;
+    if (!ReadWholeFile(path, text, &why)) {
+        // A missing file needs no reason; a folder or a device in its place does.
+        struct stat st {};
+        const bool missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+        ShowError("File open error " + path + (missing ? "" : " (" + why + ")"), "Error");
         return ReadStatus::OpenFailed;
-    }
-    std::ofstream echo(EchoPath(), std::ios::binary | std::ios::trunc);
-    if (!echo) {
-        ShowError("read_echo.cfg file open error", "Error");
-        return ReadStatus::EchoOpenFailed;
     }
 
     StopPredicate escape;
@@ -60,17 +62,29 @@ ReadStatus ProgramState::ReadConfigFile() {
         escape = [host = HostUi] { return host->IsEscapeDown(); };
     }
     ParsedConfig parsed = ParseConfig(text, escape);
-    echo << parsed.transcript;
-    echo.close();
+    // The transcript is a by-product of the reading: when it cannot be
+    // written the user hears of it, and the towns are read all the same.
+    // Written whole or not at all, it never leaves an empty or cut file.
+    const WriteResult echo =
+        WriteFileAtomically(EchoPath(), parsed.transcript, WriteOptions{.durable = false});
+    if (echo.failure == WriteFailure::Open) {
+        ShowError("read_echo.cfg file open error", "Error");
+    } else if (echo.failure == WriteFailure::Write) {
+        ShowError("read_echo.cfg file write error", "Error");
+    }
 
     const std::vector<ConfigWarning> warnings = std::move(parsed.warnings);
+    const int errorLine = parsed.errorLine;
+    const std::string errorReason = std::move(parsed.errorReason);
     const ReadStatus status = ApplyConfig(std::move(parsed));
     for (const ConfigWarning& warning : warnings) {
         ShowError(warning.text, "Read config file Error");
     }
     switch (status) {
     case ReadStatus::ReadError:
-        ShowError("ReadError !!! " + path, "Error");
+        ShowError("ReadError !!! " + path + ", line " + std::to_string(errorLine) + ": " +
+                      errorReason,
+                  "Error");
         return status;
     case ReadStatus::CountMismatch:
         ShowError("Number of towns does not match NTowns", "Error");
@@ -83,7 +97,9 @@ ReadStatus ProgramState::ReadConfigFile() {
         HostUi->ConventionListsChanged();
     }
     if (status == ReadStatus::SelectionOutOfRange) {
-        ShowError("Selected town out of range", "Error");
+        ShowError(TownList.empty() ? "The file " + path + " holds no towns"
+                                   : std::string("Selected town out of range"),
+                  "Error");
         return status;
     }
     if (Verbose != 0) {
@@ -97,18 +113,46 @@ ReadStatus ProgramState::ReadConfigFile() {
     return status;
 }
 
+namespace {
+
+// The first record the reader would refuse, named for the user; empty when
+// every record can be written and read back.
+std::string UnwritableRecord(std::span<const DuskwheelConfigStruct, kConventionCount> conventions,
+                             const TownDataArray& towns) {
+    for (std::size_t i = 0; i < conventions.size(); ++i) {
+        if (const FieldProblems p = CheckConvention(conventions[i]); !p.empty()) {
+            return "convention " + std::to_string(i) + ": " + ProblemsText(p);
+        }
+    }
+    for (std::size_t i = 0; i < towns.size(); ++i) {
+        if (const FieldProblems p = CheckTown(towns[i]); !p.empty()) {
+            return "town " + std::to_string(i) + " (" + TownLabel(towns[i]) +
+                   "): " + ProblemsText(p);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 bool ProgramState::WriteConfigFile() {
     const std::string path = DataCfgPath();
+    // A file the reader would refuse would stop every later start: keep the
+    // previous file instead.
+    if (const std::string bad = UnwritableRecord(Conventions, TownList); !bad.empty()) {
+        ShowError("File write error " + path + " (" + bad + "); the previous file is unchanged",
+                  "Error");
+        return false;
+    }
     const std::string out = SerializeConfig(Conventions, TownList, TownSelected, Verbose);
     if (TownList.empty()) {
         ShowError("Invalid number of towns", "Read config file Error");
     }
-    std::string why;
-    if (!WriteFileAtomically(path, out, &why)) {
-        // A file that could not even be created is an open error; anything later a write error.
-        const bool opened = why.rfind("cannot create", 0) != 0;
+    const WriteResult written = WriteFileAtomically(path, out, WriteOptions{});
+    if (!written) {
+        const bool opened = written.failure == WriteFailure::Write;
         ShowError(std::string(opened ? "File write error " : "File open error ") + path + " (" +
-                      why + "); the previous file is unchanged",
+                      written.reason + "); the previous file is unchanged",
                   "Error");
         return false;
     }

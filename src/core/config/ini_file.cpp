@@ -92,11 +92,15 @@ bool IniFile::ParseInteger(std::string_view text, std::int32_t& value) {
 
 void IniFile::Parse(std::string_view bytes) {
     lines_.clear();
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
+    // Editors that add a byte-order mark to a file that already has one
+    // leave several: every one is skipped, or the first section is lost.
+    while (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
-    const bool hasLf = bytes.find('\n') != std::string_view::npos;
-    crlf_ = !hasLf || bytes.find("\r\n") != std::string_view::npos;
+    // The first line break sets the style, so that a stray CR on one line
+    // does not change the line ends of the whole file when it is saved.
+    const std::size_t firstLf = bytes.find('\n');
+    crlf_ = firstLf == std::string_view::npos || (firstLf > 0 && bytes[firstLf - 1] == '\r');
 
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -106,7 +110,9 @@ void IniFile::Parse(std::string_view bytes) {
             end = bytes.size();
         }
         std::string_view text = bytes.substr(pos, end - pos);
-        if (!text.empty() && text.back() == '\r') {
+        // Every CR before the break: one left over would pair with the LF
+        // written after it and vanish only at the next save.
+        while (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
         }
         pos = last ? bytes.size() : end + 1;

@@ -21,15 +21,17 @@ class IniFile {
     const std::string& Path() const { return path_; }
 
     // Reads the file at Path(). A missing file reads as empty and is not an
-    // error; false only when the file exists but cannot be read (the contents
-    // are then empty too).
+    // error; false only when the file exists but cannot be read, or is not a
+    // regular file (a folder, a pipe, a device); the contents are then empty too.
     bool Load();
     // Writes the whole file at Path() through a temporary file and a rename,
     // so a failure never destroys the previous file. On failure returns false
     // and leaves a short reason in `error` (when given).
     bool Save(std::string* error = nullptr) const;
 
-    // Replaces the contents with the text of a file.
+    // Replaces the contents with the text of a file. Leading byte-order
+    // marks are skipped (and not written back); the first line break sets
+    // the line ends written (CR LF when there is none).
     void Parse(std::string_view bytes);
     // The text of the file as Save writes it.
     std::string ToBytes() const;

@@ -40,10 +40,23 @@ std::string FieldProblem::Text() const {
     case RecordField::Country:
     case RecordField::TownName:
     case RecordField::ConventionName:
+        if (value.size() > 40) {
+            // A message box line, not a copy of the whole text.
+            return name + " \"" + value.substr(0, 32) + "...\" (" + std::to_string(value.size()) +
+                   " characters) is not " + allowed;
+        }
         return name + " \"" + value + "\" is not " + allowed;
     default:
         return name + " " + value + " is outside " + allowed;
     }
+}
+
+std::string ProblemsText(const FieldProblems& problems) {
+    std::string text;
+    for (const FieldProblem& p : problems) {
+        text += (text.empty() ? "" : "; ") + p.Text();
+    }
+    return text;
 }
 
 std::size_t MaxConventionNameLength() {

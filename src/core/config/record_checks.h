@@ -44,6 +44,9 @@ struct FieldProblem {
 
 using FieldProblems = std::vector<FieldProblem>;
 
+// Every problem's Text(), joined by "; ".
+std::string ProblemsText(const FieldProblems& problems);
+
 // Ranges of the numeric fields, shared with the editors' controls.
 struct Range {
     double min, max;

@@ -29,11 +29,10 @@ struct ParsedConfig;
 // applied configuration.
 enum class ReadStatus {
     Ok,
-    OpenFailed,          // data.cfg could not be opened; nothing changed
-    EchoOpenFailed,      // read_echo.cfg could not be opened; nothing changed
+    OpenFailed,          // data.cfg could not be opened, or is not a file; nothing changed
     ReadError,           // a malformed line; what came before it stays
     CountMismatch,       // the town lines do not match NumberOfTowns
-    SelectionOutOfRange, // TownSelected is not a town of the list
+    SelectionOutOfRange, // TownSelected is not a town of the list (or the list is empty)
 };
 
 // The outcome of a change to the town list.
@@ -168,13 +167,16 @@ class ProgramState {
 
     // --- data.cfg
     // Reads data.cfg, writes read_echo.cfg, applies what was read and tells
-    // the user about what went wrong through the host.
+    // the user about what went wrong through the host. A transcript that
+    // cannot be written is reported and the reading goes on.
     ReadStatus ReadConfigFile();
     // What a reading changes, without files or messages: the conventions and
     // towns read stay even when the reading failed, as the user's file had
     // them up to the failing line; the selected town is applied when the
     // counts agree and the selection is a town of the list.
     ReadStatus ApplyConfig(ParsedConfig parsed);
+    // Writes the conventions and towns, the selection and the verbose switch.
+    // Refuses (and keeps the previous file) when a record would not read back.
     bool WriteConfigFile();
     std::string DataCfgPath() const;
     std::string EchoPath() const;
