@@ -115,7 +115,8 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
 
     app.add_option("--dir", ctx.dir,
                    "folder of data.cfg; read_echo.cfg and written files go there too\n"
-                   "(default: the folder of this program)")
+                   "(default: this program's folder when it holds a data.cfg and may be\n"
+                   "written, else ~/.local/share/duskwheel)")
         ->type_name("DIR")
         ->check(Check(FolderCheck));
     app.add_option("--town", ctx.town,

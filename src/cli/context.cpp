@@ -1,5 +1,7 @@
 #include "context.h"
 
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
 
 #include <ostream>
@@ -15,7 +17,31 @@ void Context::StreamHost::ShowError(const std::string& text, const std::string& 
 }
 
 Context::Context(std::string exeDir, std::ostream& outStream, std::ostream& errStream)
-    : dir(std::move(exeDir)), out(outStream), err(errStream), sink_(outStream), host_(errStream) {}
+    : out(outStream), err(errStream), exeDir_(std::move(exeDir)), sink_(outStream),
+      host_(errStream) {}
+
+void Context::DecideFolders() {
+    if (folders_) {
+        return;
+    }
+    folders_ = DecideFileLocations(FindFileLocationInputs(exeDir_, dir));
+    // A folder that cannot be prepared is reported by the reading that
+    // follows (data.cfg missing), with the path the user can look at.
+    std::string why;
+    if (!PrepareUserFiles(*folders_, &why)) {
+        err << "duskwheel-cli: " << why << '\n';
+    }
+}
+
+const std::string& Context::FilesDir() {
+    DecideFolders();
+    return folders_->dataDir;
+}
+
+std::string Context::IniPath() {
+    DecideFolders();
+    return (std::filesystem::path(folders_->configDir) / "Duskwheel.ini").string();
+}
 
 CLI::App* Context::AddCommand(CLI::App& app, const std::string& name, const std::string& arguments,
                               const std::string& description) {
@@ -45,7 +71,7 @@ std::string Context::Synopsis(const CLI::App* command) const {
 }
 
 int Context::LoadState() {
-    state_.FilesDir = dir;
+    state_.FilesDir = FilesDir();
     state_.Sink = &sink_;
     state_.HostUi = &host_;
     state_.FillNameTables();

@@ -4,6 +4,7 @@
 // statuses. Each group of commands registers its subcommands on the parser
 // with an action that runs once the arguments have been checked.
 
+#include "config/file_locations.h"
 #include "state/host.h"
 #include "state/program_state.h"
 
@@ -37,7 +38,7 @@ class Context {
     Context& operator=(const Context&) = delete;
 
     // --- the options before the command
-    std::string dir; // folder of data.cfg and of the files written
+    std::string dir; // --dir: folder of data.cfg and of the files written; empty: not given
     int town = -1;   // a town index instead of the selected town; -1: the selected one
     bool verbose = false;
 
@@ -54,7 +55,16 @@ class Context {
     // "day YYYY-MM-DD" for the help's list of commands.
     std::string Synopsis(const CLI::App* command) const;
 
-    // Reads data.cfg from `dir` and applies --town and --verbose. kDone when
+    // Folder of data.cfg, read_echo.cfg and the pages written: --dir when
+    // given, else beside the program when it runs from a portable folder,
+    // else the user's data folder, made and given the installed defaults on
+    // the first use.
+    const std::string& FilesDir();
+    // Duskwheel.ini: in --dir, beside a portable program, else in the
+    // user's configuration folder.
+    std::string IniPath();
+
+    // Reads data.cfg from FilesDir() and applies --town and --verbose. kDone when
     // the state is ready to compute for a town, else the status to exit with
     // (the reason already written).
     int LoadState();
@@ -91,6 +101,10 @@ class Context {
         std::ostream& err_;
     };
 
+    void DecideFolders();
+
+    std::string exeDir_;
+    std::optional<FileLocations> folders_;
     StreamSink sink_;
     StreamHost host_;
     ProgramState state_;

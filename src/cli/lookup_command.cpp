@@ -90,8 +90,7 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
     if (!ToLatin1(args.country, country) || !ToLatin1(args.town, town)) {
         return ctx.Usage("the country and the town must be written in Latin-1 characters");
     }
-    const IniSettings ini =
-        LoadIniSettings((std::filesystem::path(ctx.dir) / "Duskwheel.ini").string());
+    const IniSettings ini = LoadIniSettings(ctx.IniPath());
     const std::string service = args.service.empty() ? ini.lookupService : args.service;
     const LookupFormat format =
         args.format.empty() ? ini.lookupFormat : ParseLookupFormat(args.format).value();
@@ -127,8 +126,7 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
 }
 
 int RunCheckVersion(Context& ctx) {
-    const IniSettings ini =
-        LoadIniSettings((std::filesystem::path(ctx.dir) / "Duskwheel.ini").string());
+    const IniSettings ini = LoadIniSettings(ctx.IniPath());
     if (ini.versionService.empty()) {
         ctx.out << NoUpdateServiceText();
         return kDone;

@@ -47,7 +47,7 @@ class ErrorStreamHost : public Host {
 class StoredConfig {
   public:
     explicit StoredConfig(Context& ctx) : ctx_(ctx), host_(ctx.err) {
-        state_.FilesDir = ctx.dir;
+        state_.FilesDir = ctx.FilesDir();
         state_.HostUi = &host_;
         state_.FillNameTables();
     }

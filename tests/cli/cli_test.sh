@@ -54,7 +54,8 @@ fi
 cp "$DATA/data.cfg" "$WORK/data.cfg"
 expect 0 "$CLI" --dir "$WORK" save
 cmp -s "$DATA/data.cfg" "$WORK/data.cfg" || fail "save changed the default data.cfg"
-[[ ! -e "$WORK/data.cfg.tmp" ]] || fail "temporary file left behind"
+leftover="$(cd "$WORK" && ls -A | grep '^\.data\.cfg\.' || true)"
+[[ -z "$leftover" ]] || fail "temporary file left behind: $leftover"
 
 # Usage errors: status 2 and a clear message, never a crash.
 for args in "day 2008-02-30" "day 2008-13-01" "day 21/12/2008" "day" "days 2008-12-22 2008-12-21" \

@@ -199,12 +199,16 @@ TEST(IniSettings, SavingKeepsWhatElseTheFileHolds) {
 TEST(IniSettings, AFailedSaveKeepsThePreviousFile) {
     test::TempDir dir;
     dir.Write("Duskwheel.ini", "[Display]\r\nFixed=1\r\n");
-    // A folder stands where the temporary file would go.
-    std::filesystem::create_directory(dir.File("Duskwheel.ini.tmp"));
-    std::string why;
-    EXPECT_FALSE(SaveIniSettings(dir.File("Duskwheel.ini"), IniSettings{}, &why));
-    EXPECT_FALSE(why.empty());
+    // The disk is full: a file-size limit of a few bytes stands in for it.
+    const std::string path = dir.File("Duskwheel.ini");
+    EXPECT_EQ(test::InChild([&path] {
+                  test::LimitFileSize(8);
+                  std::string why;
+                  return !SaveIniSettings(path, IniSettings{}, &why) && !why.empty() ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(dir.Read("Duskwheel.ini"), "[Display]\r\nFixed=1\r\n");
+    EXPECT_EQ(dir.Names().size(), 1u); // no temporary file left beside it
 }
 
 } // namespace

@@ -300,9 +300,7 @@ class IniSettingsTest : public QObject {
         QCOMPARE(fx.messages.size(), std::size_t{2});
         QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
         QVERIFY(fx.messages[0].text.contains(fx.File("Duskwheel.ini")));
-        QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[Display]
-Fixed=1
-"));
+        QCOMPARE(fx.ReadFile("Duskwheel.ini"), QByteArray("[Display]\r\nFixed=1\r\n"));
         QVERIFY(!w.isVisible());
     }
 };
