@@ -50,7 +50,13 @@ class HelpFormatter : public CLI::Formatter {
         if (app->get_parent() == nullptr) {
             return std::string("usage: duskwheel-cli ") + kSynopsis + " COMMAND [ARGS]\n";
         }
-        return std::string("usage: duskwheel-cli ") + kSynopsis + " " + ctx_.Synopsis(app) + "\n";
+        // A command within a command ("town add") is named with its parents.
+        std::string words = ctx_.Synopsis(app);
+        for (const CLI::App* parent = app->get_parent(); parent->get_parent() != nullptr;
+             parent = parent->get_parent()) {
+            words = parent->get_name() + " " + words;
+        }
+        return std::string("usage: duskwheel-cli ") + kSynopsis + " " + words + "\n";
     }
 
     std::string make_subcommand(const CLI::App* sub) const override {
@@ -101,8 +107,10 @@ std::string UsageMessage(const CLI::App& app, const CLI::ParseError& e) {
 int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::ostream& out,
         std::ostream& err) {
     Context ctx(exeDir, out, err);
-    CLI::App app("Prayer times of the towns of data.cfg: one day, a run of days, the HTML\n"
-                 "calendars; the same computations as the desktop program.",
+    CLI::App app("Prayer times of the towns of data.cfg (a day, a run of days, HTML calendars),\n"
+                 "the town list, the Sun, Moon, Qibla and Hijri reports, and a town's\n"
+                 "coordinates from a GPS receiver or a web lookup: the same computations\n"
+                 "as the desktop program.",
                  "duskwheel-cli");
     app.formatter(std::make_shared<HelpFormatter>(ctx));
     app.set_help_flag("-h,--help", "this help; 'COMMAND --help' tells about one command");

@@ -191,7 +191,7 @@ void AddLookupCommands(CLI::App& app, Context& ctx) {
 
     CLI::App* check = ctx.AddCommand(app, "check-version", "",
                                      "the update service's page for this version (Version\n"
-                                     "Service of Duskwheel.ini in DIR)");
+                                     "Service of Duskwheel.ini)");
     ctx.OnRun(check, [&ctx] { return RunCheckVersion(ctx); });
 }
 
