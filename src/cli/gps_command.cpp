@@ -55,25 +55,8 @@ std::string FromQt(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The report's shortest form with a point whatever the locale: a script
-// reads the fix line as NMEA itself writes numbers.
-std::string PointReal(double x) {
-    std::string text = FormatReal(x);
-    const lconv* lc = std::localeconv();
-    const std::string_view sep =
-        (lc != nullptr && lc->decimal_point != nullptr && *lc->decimal_point != '\0')
-            ? lc->decimal_point
-            : ".";
-    if (sep != ".") {
-        if (const std::size_t at = text.find(sep); at != std::string::npos) {
-            text.replace(at, sep.size(), ".");
-        }
-    }
-    return text;
-}
-
 std::string Seconds(double s) {
-    return PointReal(s) + " s";
+    return FormatRealPoint(s) + " s";
 }
 
 std::string PositiveInt(const std::string& text, const char* what, long max) {
@@ -185,7 +168,8 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     }
     if (fix) {
         const GeoPoint& p = panels.LastValidFix();
-        ctx.out << "fix " << PointReal(p.latitude) << ' ' << PointReal(p.longitude) << '\n';
+        ctx.out << "fix " << FormatRealPoint(p.latitude) << ' ' << FormatRealPoint(p.longitude)
+                << '\n';
     } else {
         ctx.out << "no fix\n";
         status = kCouldNot;

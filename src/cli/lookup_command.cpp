@@ -121,7 +121,8 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
     if (answer.status != kLookupFound) {
         return ctx.Failure("no coordinates found (status " + std::to_string(answer.status) + ")");
     }
-    ctx.out << "fix " << FormatReal(answer.latitude) << ' ' << FormatReal(answer.longitude) << '\n';
+    ctx.out << "fix " << FormatRealPoint(answer.latitude) << ' '
+            << FormatRealPoint(answer.longitude) << '\n';
     return kDone;
 }
 

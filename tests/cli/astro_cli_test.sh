@@ -3,29 +3,13 @@
 # writes them, Latin-1 bytes, for the default data.cfg's Paris (48.8566 N,
 # 2.3522 E, UTC+1 with the Sunday summer-time rule, convention 5).
 # Usage: bash astro_cli_test.sh CLI REPO_DATA_DIR TEST_DATA_DIR
-set -u
-CLI="$1"
-DATA="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-export LC_ALL=C # the reports are Latin-1 bytes, numbers with a point
-failures=0
+source "$(dirname "$0")/harness.bash"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect STATUS COMMAND...: runs the command, keeps stdout (in UTF-8, for
-# comparing with this file's text) and stderr in $out and $err.
-expect() {
-  local want="$1"
-  shift
-  "$@" >"$WORK/raw" 2>"$WORK/err" </dev/null
-  local got=$?
-  out="$(iconv -f ISO-8859-1 -t UTF-8 "$WORK/raw")"
-  err="$(cat "$WORK/err")"
-  [[ "$got" == "$want" ]] || fail "exit $got, wanted $want: $* (stderr: $err)"
+# expect_text STATUS COMMAND...: as expect, with the Latin-1 report in $out
+# turned into UTF-8 to compare with this file's text.
+expect_text() {
+  expect "$@"
+  out="$(iconv -f ISO-8859-1 -t UTF-8 "$WORK/out")"
 }
 
 # same NAME EXPECTED: $out is EXPECTED, or the first differing line is shown.
@@ -40,7 +24,7 @@ mkdir -p "$paris"
 cp "$DATA/data.cfg" "$paris/data.cfg"
 cli=("$CLI" --dir "$paris")
 
-expect 0 "${cli[@]}" sun 2008-12-21 12:00:00
+expect_text 0 "${cli[@]}" sun 2008-12-21 12:00:00
 same "sun 2008-12-21 12:00:00" "_____________________________________________________________
 __ Lieu : France, Paris latitude= 48°51'24\"   longitude=  2°21'08\" Convention 5
 latitude=48.8566°  longitude=2.3522°
@@ -57,11 +41,11 @@ az=348.289859095703° (orgine Sud) ie : azimut348°17'23\"
 h=16.884396701294°  ie altitude  16°53'04\""
 [[ -z "$err" ]] || fail "sun wrote to stderr: $err"
 # Latin-1 on the wire: "à" is the single byte E0.
-grep -q $'^__ Date : Dimanche 21/12/2008 \xe0 11 h UT' "$WORK/raw" || fail "sun: not Latin-1"
+grep -q $'^__ Date : Dimanche 21/12/2008 \xe0 11 h UT' "$WORK/out" || fail "sun: not Latin-1"
 
 # Before TZ o'clock on the first of a month: the universal date is the last
 # day of the month before, with its own weekday.
-expect 0 "${cli[@]}" sun 2008-03-01 00:30:00
+expect_text 0 "${cli[@]}" sun 2008-03-01 00:30:00
 [[ "$(sed -n 4p <<<"$out")" == "__ Date : Vendredi 29/2/2008 à 23.5 h UT    *DST does not apply*  TZ (include DST)=1" ]] ||
   fail "sun before 01:00: $(sed -n 4p <<<"$out")"
 
@@ -70,9 +54,9 @@ qibla_labels="Date : Dimanche 21/12/2008 à 11h00'00\" UT  TZ (include DST)=1
 Quibla de ce lieu à partir du Nord :  119.163127° ie 119°09'47\"
 Soleil à partir du Nord à 12:00 :  168.289859°  ie  168°17'23\"
 Angle entre le soleil et la Quibla à 12:00 :  -49.126732°  ie  -49°-7'-36\""
-expect 0 "${cli[@]}" qibla 2008-12-21 12:00:00
+expect_text 0 "${cli[@]}" qibla 2008-12-21 12:00:00
 same "qibla 2008-12-21 12:00:00" "$qibla_labels"
-expect 0 "${cli[@]}" --verbose qibla 2008-12-21 12:00:00
+expect_text 0 "${cli[@]}" --verbose qibla 2008-12-21 12:00:00
 [[ "$(wc -l <<<"$out")" == 25 ]] || fail "qibla --verbose: $(wc -l <<<"$out") lines, wanted 14 + 7 + 4"
 [[ "$(sed -n 4p <<<"$out")" == "__ Date : Dimanche 21/12/2008 à 11 h UT    *DST does not apply*  TZ (include DST)=1" ]] ||
   fail "qibla --verbose: no Sun report first"
@@ -85,7 +69,7 @@ $(sed -n 2,4p <<<"$qibla_labels")
 $qibla_labels"
 # Another town with --town: Jakarta (15), whose Qibla is west of north
 # (about 295.2 degrees), so shown negative; its noon Sun is in the north.
-expect 0 "${cli[@]}" --town 15 qibla 2008-12-21 12:00:00
+expect_text 0 "${cli[@]}" --town 15 qibla 2008-12-21 12:00:00
 same "--town 15 qibla" "Date : Dimanche 21/12/2008 à 05h00'00\" UT  TZ (include DST)=7
 Quibla de ce lieu à partir du Nord :  -64.848253° ie -64°-50'-54\"
 Soleil à partir du Nord à 12:00 :  -172.903931°  ie  -172°-54'-14\"
@@ -93,7 +77,7 @@ Angle entre le soleil et la Quibla à 12:00 :  108.055677°  ie  108°03'20\""
 
 # The Moon at the lunar theory's worked example: 15:00 in Paris on
 # 19 May 1991, summer time, is 13:00 UT.
-expect 0 "${cli[@]}" moon 1991-05-19 15:00:00
+expect_text 0 "${cli[@]}" moon 1991-05-19 15:00:00
 [[ "$(wc -l <<<"$out")" == 42 ]] || fail "moon: $(wc -l <<<"$out") lines, wanted 4 + 36 + 2 Kepler passes"
 for line in \
   "__ Date : Dimanche 19/5/1991 à 13 h UT    *DST Applies*  TZ (include DST)=2" \
@@ -108,16 +92,16 @@ for line in \
 done
 [[ "$(grep -c '^E1=' <<<"$out")" == 2 ]] || fail "moon: Kepler passes"
 # Another instant, another Moon.
-expect 0 "${cli[@]}" moon 2008-12-21 12:00:00
+expect_text 0 "${cli[@]}" moon 2008-12-21 12:00:00
 grep -q '^__ Date : Dimanche 21/12/2008 à 11 h UT' <<<"$out" || fail "moon 2008: date line"
 grep -qxF "RA=133.46160409342°  ie 133°27'42\"" <<<"$out" && fail "moon 2008: the 1991 Moon"
 
 # The Hijri date needs no town, not even a data.cfg.
-expect 0 "$CLI" --dir "$WORK/nowhere" hijri 2026-12-12
+expect_text 0 "$CLI" --dir "$WORK/nowhere" hijri 2026-12-12
 same "hijri 2026-12-12" "Miladi date =  le Samedi 12 Décembre (12) 2026
 Hijri date = 3 Rajab (7) 1448"
 while IFS='|' read -r date miladi hijri; do
-  expect 0 "${cli[@]}" hijri "$date"
+  expect_text 0 "${cli[@]}" hijri "$date"
   same "hijri $date" "$miladi
 $hijri"
 done <<'CASES'
@@ -130,7 +114,7 @@ CASES
 # Bad dates and times: status 2 and a message that says what is wrong.
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
-  expect 2 "${cli[@]}" $args
+  expect_text 2 "${cli[@]}" $args
   [[ "$(head -1 <<<"$err")" == "duskwheel-cli: $message" ]] || fail "'$args' said: $err"
   [[ -z "$out" ]] || fail "'$args' printed: $out"
 done <<'CASES'
@@ -145,15 +129,15 @@ hijri 2100-03-01|DATE: '2100-03-01' is outside 1900-03-01 .. 2100-02-28, the ran
 sun 2008-12-21|TIME is required
 CASES
 # A whole minute may be given without its seconds.
-expect 0 "${cli[@]}" qibla 2008-12-21 12:00
+expect_text 0 "${cli[@]}" qibla 2008-12-21 12:00
 same "qibla HH:MM" "$qibla_labels"
 # The edges of the range are fine.
-expect 0 "${cli[@]}" sun 1900-03-01 00:00:00
-expect 0 "${cli[@]}" sun 2100-02-28 23:59:59
+expect_text 0 "${cli[@]}" sun 1900-03-01 00:00:00
+expect_text 0 "${cli[@]}" sun 2100-02-28 23:59:59
 
 # Each command's help shows its arguments.
 for cmd in "sun YYYY-MM-DD HH:MM:SS" "qibla YYYY-MM-DD HH:MM:SS" "moon YYYY-MM-DD HH:MM:SS" "hijri YYYY-MM-DD"; do
-  expect 0 "$CLI" "${cmd%% *}" --help
+  expect_text 0 "$CLI" "${cmd%% *}" --help
   [[ "$(head -1 <<<"$out")" == "usage: duskwheel-cli [--dir DIR] [--town N] [--verbose] $cmd" ]] ||
     fail "${cmd%% *} --help: $(head -1 <<<"$out")"
 done

@@ -13,12 +13,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# expect STATUS COMMAND...: runs the command, keeps stdout/stderr in $out/$err.
-# A command that hangs is stopped after a minute (status 124).
+# expect STATUS COMMAND...: runs the command (a program, or a function of the
+# script), keeps stdout/stderr in $out/$err. A program that hangs is stopped
+# after a minute (status 124).
 expect() {
   local want="$1"
   shift
-  timeout 60 "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
+  local guard=(timeout 60)
+  declare -F "$1" >/dev/null && guard=()
+  "${guard[@]}" "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
   local got=$?
   out="$(cat "$WORK/out")"
   err="$(cat "$WORK/err")"

@@ -2,29 +2,7 @@
 # The town and convention commands as a script uses them: each change reads
 # data.cfg, checks the whole change and writes the file back only when it is
 # valid; a refused change leaves the file byte for byte as it was.
-set -u
-CLI="$1"
-DATA="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-export LC_ALL=C
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect STATUS COMMAND...: runs the command, keeps stdout/stderr in $out/$err.
-expect() {
-  local want="$1"
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
-  local got=$?
-  out="$(cat "$WORK/out")"
-  err="$(cat "$WORK/err")"
-  [[ "$got" == "$want" ]] || fail "exit $got, wanted $want: $* (stderr: $err)"
-}
+source "$(dirname "$0")/harness.bash"
 
 # unchanged WHAT: data.cfg is still the copy taken before the command.
 unchanged() {

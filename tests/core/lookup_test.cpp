@@ -1,3 +1,4 @@
+#include "astro/primitives.h"
 #include "location/location_panels.h"
 #include "location/lookup.h"
 #include "test_support.h"
@@ -250,6 +251,10 @@ TEST_F(LookupTest, UseAnswerAndLabelsFollowTheUsersSeparator) {
         "Status=200  Accuracy=6  Latitude=48,8566  Longitude=2,3522\n"));
     EXPECT_EQ(panels.UseAnswer().latitude, "48,856600");
     EXPECT_EQ(FormatUseAnswer(-179.99999999), "-180,000000");
+    // The command line's fix line is for scripts: a point whatever the locale.
+    EXPECT_EQ(FormatReal(11.516666666666667), "11,5166666666667");
+    EXPECT_EQ(FormatRealPoint(11.516666666666667), "11.5166666666667");
+    EXPECT_EQ(FormatRealPoint(-0.000012), "-0.000012");
     std::setlocale(LC_NUMERIC, "C");
 }
 

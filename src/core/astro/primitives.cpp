@@ -230,7 +230,9 @@ std::string FormatHoursMinutes(double hours) {
     return Printf("%02d:%02d", h, m);
 }
 
-std::string FormatReal(double x) {
+namespace {
+
+std::string RealWithSeparator(double x, const std::string& sep) {
     if (x == 0 || !std::isfinite(x)) {
         if (x == 0) {
             return "0";
@@ -253,10 +255,6 @@ std::string FormatReal(double x) {
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
-    const lconv* lc = std::localeconv();
-    const std::string sep =
-        (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point : ".";
-
     std::string out = negative ? "-" : "";
     if (exponent < 15 && std::fabs(x) >= 0.00001) {
         if (exponent < 0) {
@@ -276,6 +274,18 @@ std::string FormatReal(double x) {
         out += "E" + std::to_string(exponent);
     }
     return out;
+}
+
+} // namespace
+
+std::string FormatReal(double x) {
+    const lconv* lc = std::localeconv();
+    return RealWithSeparator(x, (lc && lc->decimal_point && *lc->decimal_point) ? lc->decimal_point
+                                                                                : ".");
+}
+
+std::string FormatRealPoint(double x) {
+    return RealWithSeparator(x, ".");
 }
 
 } // namespace duskwheel

@@ -58,6 +58,9 @@ std::string FormatHoursMinutes(double hours);
 // The general real-to-text form of reports: shortest text of up to 15
 // significant digits, with the decimal separator of the current C locale.
 std::string FormatReal(double x);
+// The same form with a point whatever the locale, for lines a script reads
+// (the command line's "fix LATITUDE LONGITUDE").
+std::string FormatRealPoint(double x);
 
 inline constexpr const char* kRoundingOverflowText = "erreur : arrondi au jour suivant";
 inline constexpr const char* kNoTimeText = "--:--";
