@@ -45,7 +45,7 @@ FileLocations DecideFileLocations(const FileLocationInputs& in);
 
 // The inputs as this process finds them: the executable's folder as given,
 // data.cfg and the right to write there, and the XDG base directories from
-// the environment as the XDG Base Directory Specification defines them
+// the environment by freedesktop.org's rules
 // ($XDG_DATA_HOME, else $HOME/.local/share; $XDG_CONFIG_HOME, else $HOME/.config;
 // a relative value is ignored).
 FileLocationInputs FindFileLocationInputs(const std::string& exeDir,
