@@ -166,6 +166,11 @@ bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
     return false;
 }
 
+int ZoneOnDate(int year, int month, int day, int timeZone, int rule) {
+    const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
+    return timeZone + (dst ? 1 : 0);
+}
+
 std::string FormatDegrees(double angle) {
     const double deg = angle * kRadToDeg;
     if (!Formattable(deg)) {

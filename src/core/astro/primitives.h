@@ -40,6 +40,9 @@ double HoursToRadians(double hours);
 // Daylight saving rule: 1 Sunday (last Sunday of March to the day before the
 // last Sunday of October), 2 Friday (April to September). Whole days only.
 bool IsDstActive(int year, int month, int day, int rule, int timeZone);
+// The zone in force on a whole date: the standard zone, plus one hour while
+// the rule (0 none, 1 Sunday, 2 Friday) has daylight saving active.
+int ZoneOnDate(int year, int month, int day, int timeZone, int rule);
 // 0 = Monday ... 6 = Sunday. Pass T + (tz + 12) / 24 / 36525 of the date at 12:00 UT.
 int DayOfWeek(double T);
 // The T shift that makes DayOfWeek name the civil date of a zone.

@@ -17,9 +17,8 @@ std::string Deg(double radians) {
 
 UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     UniversalInstant u;
-    u.dstApplies =
-        where.dst != 0 && IsDstActive(when.year, when.month, when.day, where.dst, where.timeZone);
-    u.tzEff = where.timeZone + (u.dstApplies ? 1 : 0);
+    u.tzEff = ZoneOnDate(when.year, when.month, when.day, where.timeZone, where.dst);
+    u.dstApplies = u.tzEff != where.timeZone;
     u.ut = static_cast<double>(when.hour - u.tzEff) + when.minute / 60.0 + when.second / 3600.0;
     u.modelYear = when.year;
     u.modelMonth = when.month;
