@@ -124,7 +124,7 @@ void TFormMain::ShowHijriDate() {
     const QDate d = ui_->DatePicker->date();
     const std::optional<HijriDate> hijri = ToHijri(d.year(), d.month(), d.day());
     hijriStatus_->setText(
-        hijri ? FromLatin1(HijriDateText(*hijri, state_.ReportTarget().hijriMonthNames))
+        hijri ? FromLatin1(HijriDateText(*hijri, state_.HijriMonthNames()))
               : QStringLiteral(" "));
 }
 

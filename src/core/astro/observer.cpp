@@ -14,7 +14,7 @@ std::chrono::year_month_day Ymd(int year, int month, int day) {
 
 } // namespace
 
-const std::string& ReportContext::Entry(std::span<const std::string> table, int i) {
+const std::string& NameAt(std::span<const std::string> table, int i) {
     static const std::string empty;
     if (i < 0 || static_cast<std::size_t>(i) >= table.size()) {
         return empty;

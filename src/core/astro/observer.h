@@ -48,9 +48,11 @@ struct ReportContext {
             sink->AppendLine(text);
         }
     }
-    // An entry of a table, or an empty text outside it.
-    static const std::string& Entry(std::span<const std::string> table, int i);
 };
+
+// The entry of a name table at a 0-based index, or an empty text outside the
+// table: a computed index never reads past it.
+const std::string& NameAt(std::span<const std::string> table, int i);
 
 // Weekday of a proleptic Gregorian civil date, 0 = Monday ... 6 = Sunday.
 int WeekdayOfDate(int year, int month, int day);

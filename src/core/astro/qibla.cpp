@@ -79,7 +79,7 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
 
     // The weekday belongs to the date printed beside it: the universal date.
     v.weekday = WeekdayOfDate(u.date.year, u.date.month, u.date.day);
-    const std::string date = ReportContext::Entry(report.dayNames, v.weekday) + " " +
+    const std::string date = NameAt(report.dayNames, v.weekday) + " " +
                              std::to_string(u.date.day) + "/" + std::to_string(u.date.month) + "/" +
                              std::to_string(u.date.year) + " \xE0 ";
     const std::string zone = "  TZ (include DST)=" + std::to_string(u.tzEff);

@@ -45,7 +45,7 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
     if (!report.On()) {
         return o;
     }
-    const std::string& dayName = ReportContext::Entry(report.dayNames, o.weekday);
+    const std::string& dayName = NameAt(report.dayNames, o.weekday);
     report.Line(std::string(61, '_'));
     report.Line("__ Lieu : " + report.country + ", " + report.town + " latitude=" +
                 FormatDegrees(where.latitude) + "   longitude=" + FormatDegrees(where.longitude) +
