@@ -1,5 +1,6 @@
 #include "state/display_text.h"
 
+#include "astro/observer.h"
 #include "astro/primitives.h"
 #include "state/program_state.h"
 
@@ -52,15 +53,6 @@ std::string ClockText(int hour, int minute, int second) {
 }
 
 namespace {
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysOfMonth(int month, int year) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 bool IsDateSeparator(char c) {
     return c == '/' || c == '.' || c == '-' || c == ' ';
@@ -151,7 +143,7 @@ TypedDate ParseTypedDate(std::string_view text, CivilDate& date) {
         return TypedDate::Partial;
     }
     const CivilDate typed{Number(year), Number(month), Number(day)};
-    if (typed.day > DaysOfMonth(typed.month, typed.year)) {
+    if (!IsCalendarDate(typed.year, typed.month, typed.day)) {
         return TypedDate::Invalid;
     }
     date = typed;
