@@ -34,6 +34,9 @@ double SiderealTime(double T);
 void HorizontalCoordinates(double latitude, double hourAngle, double declination, double& altitude,
                            double& azimuth);
 
+// An angle in degrees brought into [0, 360).
+double ReduceDegrees(double degrees);
+
 double RadiansToHours(double angle);
 double HoursToRadians(double hours);
 
@@ -64,6 +67,10 @@ std::string FormatReal(double x);
 // The same form with a point whatever the locale, for lines a script reads
 // (the command line's "fix LATITUDE LONGITUDE").
 std::string FormatRealPoint(double x);
+
+// The C library's printf into a text of whatever length it takes; the
+// numbers follow the current C locale.
+[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...);
 
 inline constexpr const char* kRoundingOverflowText = "erreur : arrondi au jour suivant";
 inline constexpr const char* kNoTimeText = "--:--";
