@@ -169,13 +169,7 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
 
     HorizontalCoordinates(where.latitude, p.tau * kDegToRad, p.delta * kDegToRad, p.altitude,
                           p.azimuth);
-    if (on) {
-        line("az=" + Num(p.azimuth * kRadToDeg) + "\xB0 (orgine Sud) ie : azimut" +
-             FormatDegrees(p.azimuth));
-        line("------az=" + Num(p.azimuth * kRadToDeg - 180) +
-             "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(p.azimuth - kPi));
-        line("h=" + Num(p.altitude * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(p.altitude));
-    }
+    ReportHorizontal(p.azimuth, p.altitude, report);
     return p;
 }
 

@@ -61,6 +61,16 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
     return o;
 }
 
+void ReportHorizontal(double azimuth, double altitude, const ReportContext& report) {
+    if (!report.On()) {
+        return;
+    }
+    report.Line("az=" + Deg(azimuth) + "\xB0 (orgine Sud) ie : azimut" + FormatDegrees(azimuth));
+    report.Line("------az=" + Num(azimuth * kRadToDeg - 180) +
+                "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(azimuth - kPi));
+    report.Line("h=" + Deg(altitude) + "\xB0  ie altitude " + FormatDegrees(altitude));
+}
+
 SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
                           const ReportContext& report) {
     SunPosition p;
@@ -84,12 +94,8 @@ SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
         report.Line("RA=" + Deg(p.RA) + "\xB0  ie " + FormatHourAngle(p.RA));
         report.Line("delta=" + Deg(p.delta) + "\xB0  ie DE " + FormatDegrees(p.delta));
         report.Line("tau=" + Deg(p.tau) + "\xB0  ie angle horaire " + FormatHourAngle(p.tau));
-        report.Line("az=" + Deg(p.azimuth) + "\xB0 (orgine Sud) ie : azimut" +
-                    FormatDegrees(p.azimuth));
-        report.Line("------az=" + Num(p.azimuth * kRadToDeg - 180) +
-                    "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(p.azimuth - kPi));
-        report.Line("h=" + Deg(p.altitude) + "\xB0  ie altitude " + FormatDegrees(p.altitude));
     }
+    ReportHorizontal(p.azimuth, p.altitude, report);
     return p;
 }
 
