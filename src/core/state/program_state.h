@@ -75,7 +75,7 @@ class ProgramState {
     double L = 0;      // true ecliptic longitude
     double RA = 0;     // right ascension
     double Delta = 0;  // declination
-    double Theta0 = 0; // Greenwich mean sidereal time, set by ComputeTransit only
+    double Theta0 = 0; // Greenwich mean sidereal time of the last transit or Sun report
     double h0 = 0;     // target altitude of the prayer last computed
     double Tau = 0;    // hour angle last found
 
