@@ -39,11 +39,10 @@ std::string TrayHintText(const ProgramState& state) {
         return "Duskwheel\n" + NoTownText();
     }
     // "%s\n%s\n%d/%d/%d\n__________\nFajr %s\nZuhr %s\nAsr %s\nMaghrib %s\nIsha %s"
-    const auto& t = state.FinalTimes;
+    const std::array<std::string, kPrayerCount> t = ShownTimes(state);
     return town->Name + "\n" + state.DayName(state.ComputationWeekday()) + "\n" +
-           state.ComputationDateText() + "\n__________\nFajr " + FormatHoursMinutes(t[Fajr]) +
-           "\nZuhr " + FormatHoursMinutes(t[Zuhr]) + "\nAsr " + FormatHoursMinutes(t[Asr]) +
-           "\nMaghrib " + FormatHoursMinutes(t[Maghrib]) + "\nIsha " + FormatHoursMinutes(t[Isha]);
+           state.ComputationDateText() + "\n__________\nFajr " + t[Fajr] + "\nZuhr " + t[Zuhr] +
+           "\nAsr " + t[Asr] + "\nMaghrib " + t[Maghrib] + "\nIsha " + t[Isha];
 }
 
 std::string ClockText(int hour, int minute, int second) {
