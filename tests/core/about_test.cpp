@@ -59,9 +59,8 @@ TEST_F(AboutTest, UpdateCheckAddress) {
 // keeps it in the user's configuration folder, not beside itself), in the
 // Latin-1 the window shows.
 TEST_F(AboutTest, WithoutAnUpdateServiceThePageNamesTheSettingsFile) {
-    const std::string text =
-        NoUpdateServiceText("/home/l\xC3\xA9"
-                            "a/.config/duskwheel/Duskwheel.ini");
+    const std::string text = NoUpdateServiceText("/home/l\xC3\xA9"
+                                                 "a/.config/duskwheel/Duskwheel.ini");
     EXPECT_TRUE(text.starts_with("Duskwheel v1.4 is running.\n")) << text;
     EXPECT_NE(text.find("\"Version Service\" of the section [Internet] of "
                         "/home/l\xE9"

@@ -79,8 +79,7 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
     double previous = 0;
     do {
         previous = E;
-        E = previous -
-            (previous - kRadToDeg * e * SinD(previous) - M) / (1 - e * CosD(previous));
+        E = previous - (previous - kRadToDeg * e * SinD(previous) - M) / (1 - e * CosD(previous));
         ++p.keplerPasses;
         degLine("E1=", E);
     } while (!(std::fabs(E - previous) <= kKeplerBound) && p.keplerPasses < kMaxKeplerPasses);

@@ -1,9 +1,9 @@
 #include "astro/primitives.h"
 
 #include <charconv>
-#include <cstdarg>
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 

@@ -67,8 +67,8 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
 
     // The weekday belongs to the date printed beside it: the universal date.
     v.weekday = WeekdayOfDate(u.date.year, u.date.month, u.date.day);
-    const std::string date = NameAt(report.dayNames, v.weekday) + " " +
-                             std::to_string(u.date.day) + "/" + std::to_string(u.date.month) + "/" +
+    const std::string date = NameAt(report.dayNames, v.weekday) + " " + std::to_string(u.date.day) +
+                             "/" + std::to_string(u.date.month) + "/" +
                              std::to_string(u.date.year) + " \xE0 ";
     const std::string zone = "  TZ (include DST)=" + std::to_string(u.tzEff);
     if (report.On()) {
@@ -85,9 +85,9 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
                        A * kRadToDeg - 180, FormatDegrees(A - kPi).c_str());
     report.Line(v.sunText);
     // Clockwise from the Sun to the Qibla, q - A_N, deliberately not reduced.
-    v.angleText = Printf("Angle entre le soleil et la Quibla \xE0 %s :  %f\xB0  ie  %s",
-                         lt_text.c_str(), (v.bearing - A) * kRadToDeg + 180,
-                         FormatDegrees(v.bearing - A + kPi).c_str());
+    v.angleText =
+        Printf("Angle entre le soleil et la Quibla \xE0 %s :  %f\xB0  ie  %s", lt_text.c_str(),
+               (v.bearing - A) * kRadToDeg + 180, FormatDegrees(v.bearing - A + kPi).c_str());
     report.Line(v.angleText);
     report.Line("    (dans le sens des aiguilles d'une montre)");
     return v;
