@@ -4,6 +4,8 @@
 #include "astro/sun_position.h"
 #include "reference_state.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -12,10 +14,7 @@ using namespace duskwheel;
 
 const Observer kParis{48.85 * kDegToRad, 2.35 * kDegToRad, 1, 1, 0};
 
-class NullSink : public ReportSink {
-  public:
-    void AppendLine(const std::string& line) override { benchmark::DoNotOptimize(line.data()); }
-};
+using bench::NullSink;
 
 void BM_SunPosition(benchmark::State& bs) {
     for (auto _ : bs) {

@@ -45,12 +45,6 @@ void BM_SerializeConfig1000Towns(benchmark::State& bs) {
 }
 BENCHMARK(BM_SerializeConfig1000Towns)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace duskwheel
-
-namespace duskwheel {
-namespace {
-
 // The shipped file (17 towns), read as the program does at start-up.
 void BM_ReadShippedConfigFile(benchmark::State& bs) {
     const auto dir = std::filesystem::temp_directory_path() /

@@ -5,6 +5,8 @@
 #include "location/nmea.h"
 #include "state/host.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -17,10 +19,7 @@ using namespace duskwheel;
 const std::string kMunich =
     "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 
-class NullSink : public ReportSink {
-  public:
-    void AppendLine(const std::string& line) override { benchmark::DoNotOptimize(line.data()); }
-};
+using bench::NullSink;
 
 void FeedFramer(benchmark::State& state, const std::string& stream) {
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "dates.h"
 
+#include "astro/observer.h"
 #include "calendar/calendar_data.h"
 
 #include <charconv>
@@ -8,16 +9,6 @@
 namespace duskwheel::cli {
 
 namespace {
-
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-// The model's own month length has no century rule; the commands take only
-// dates of the real calendar.
-int RealDaysInMonth(int month, int year) {
-    return month == 2 ? (IsLeap(year) ? 29 : 28) : DaysInMonth(month, year);
-}
 
 bool ParseNumber(const std::string& text, std::size_t pos, std::size_t len, int& value) {
     if (pos + len > text.size()) {
@@ -43,11 +34,10 @@ std::string ParseDate(const std::string& text, Date& date) {
         !ParseNumber(text, 8, 2, date.day)) {
         return "'" + text + "' is not a date of the form YYYY-MM-DD";
     }
-    if (date.month < 1 || date.month > 12 || date.day < 1 ||
-        date.day > RealDaysInMonth(date.month, date.year)) {
+    if (!IsCalendarDate(date.year, date.month, date.day)) {
         return "'" + text + "' is not a date of the calendar";
     }
-    if (Serial(date) < Serial(kFirstModelDate) || Serial(date) > Serial(kLastModelDate)) {
+    if (!IsModelDate(date.year, date.month, date.day)) {
         return "'" + text + "' is outside 1900-03-01 .. 2100-02-28, the range of the solar model";
     }
     return {};
@@ -78,14 +68,7 @@ std::string ParseYear(const std::string& text, Date& date) {
 }
 
 Date NextDay(Date d) {
-    if (++d.day > RealDaysInMonth(d.month, d.year)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
+    return duskwheel::NextDay(d.year, d.month, d.day);
 }
 
 std::string DateText(const Date& d) {

@@ -129,13 +129,12 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
 int RunCheckVersion(Context& ctx) {
     const IniSettings ini = LoadIniSettings(ctx.IniPath());
     if (ini.versionService.empty()) {
-        ctx.out << NoUpdateServiceText();
+        ctx.out << NoUpdateServiceText(ctx.IniPath());
         return kDone;
     }
     const QUrl url = ui::WebAddress(VersionCheckAddress(ini.versionService));
     if (url.isEmpty()) {
-        return ctx.Failure("the update service \"" + ini.versionService +
-                           "\" of Duskwheel.ini is not a web address");
+        return ctx.Failure(BadUpdateServiceText(ini.versionService));
     }
     EventLoopHost loop;
     const ui::FetchedPage page = ui::FetchPageAndWait(url, kLookupTimeoutMs);

@@ -123,9 +123,8 @@ void TFormMain::BuildHijriStatus() {
 void TFormMain::ShowHijriDate() {
     const QDate d = ui_->DatePicker->date();
     const std::optional<HijriDate> hijri = ToHijri(d.year(), d.month(), d.day());
-    hijriStatus_->setText(
-        hijri ? FromLatin1(HijriDateText(*hijri, state_.ReportTarget().hijriMonthNames))
-              : QStringLiteral(" "));
+    hijriStatus_->setText(hijri ? FromLatin1(HijriDateText(*hijri, state_.HijriMonthNames()))
+                                : QStringLiteral(" "));
 }
 
 } // namespace duskwheel::ui

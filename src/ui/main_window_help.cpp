@@ -39,16 +39,15 @@ void TFormMain::Che1Click() {
     if (base.empty()) {
         // Without a service there is nothing to ask: the window says which
         // version runs and how to name a service.
-        browser.ShowText(QUrl(), FromLatin1(NoUpdateServiceText()), TFormBrowser::kVersionSize);
+        browser.ShowText(QUrl(), FromLatin1(NoUpdateServiceText(ToFilePath(iniPath_))),
+                         TFormBrowser::kVersionSize);
         return;
     }
     const QUrl url = WebAddress(VersionCheckAddress(base));
     if (url.isEmpty()) {
         browser.ShowText(QUrl(),
-                         QStringLiteral("Duskwheel v%1 is running.\n\nThe update service \"%2\" "
-                                        "set in Duskwheel.ini (section [Internet], key \"Version "
-                                        "Service\") is not a web address, so it was not asked.")
-                             .arg(FromLatin1(VersionText()), FromLatin1(base)),
+                         FromLatin1("Duskwheel v" + VersionText() + " is running.\n\n" +
+                                    BadUpdateServiceText(base)),
                          TFormBrowser::kVersionSize);
         return;
     }

@@ -43,7 +43,8 @@ TEST_F(AboutTest, VersionFollowsTheUsersDecimalSeparator) {
     EXPECT_TRUE(AboutText().ends_with("V1,4"));
     EXPECT_EQ(VersionCheckAddress("https://example.org/dw"),
               "https://example.org/dw/checkversion.php?pcversion=1,4");
-    EXPECT_NE(NoUpdateServiceText().find("Duskwheel v1,4 is running."), std::string::npos);
+    EXPECT_NE(NoUpdateServiceText("Duskwheel.ini").find("Duskwheel v1,4 is running."),
+              std::string::npos);
     // A header is no place for the user's separator.
     EXPECT_EQ(UserAgent().substr(0, 14), "Duskwheel/1.4 ");
 }
@@ -52,8 +53,28 @@ TEST_F(AboutTest, UpdateCheckAddress) {
     EXPECT_EQ(VersionCheckAddress("http://127.0.0.1:9000/"),
               "http://127.0.0.1:9000/checkversion.php?pcversion=1.4");
     EXPECT_EQ(VersionCheckAddress(""), "");
-    EXPECT_TRUE(NoUpdateServiceText().starts_with("Duskwheel v1.4 is running.\n"));
-    EXPECT_NE(NoUpdateServiceText().find("Version Service"), std::string::npos);
+}
+
+// The page tells where the settings file really is (an installed program
+// keeps it in the user's configuration folder, not beside itself), in the
+// Latin-1 the window shows.
+TEST_F(AboutTest, WithoutAnUpdateServiceThePageNamesTheSettingsFile) {
+    const std::string text = NoUpdateServiceText("/home/l\xC3\xA9"
+                                                 "a/.config/duskwheel/Duskwheel.ini");
+    EXPECT_TRUE(text.starts_with("Duskwheel v1.4 is running.\n")) << text;
+    EXPECT_NE(text.find("\"Version Service\" of the section [Internet] of "
+                        "/home/l\xE9"
+                        "a/.config/duskwheel/Duskwheel.ini, while the program is closed."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("program's folder"), std::string::npos) << text;
+}
+
+TEST_F(AboutTest, AnUpdateServiceThatIsNoAddressIsNamed) {
+    const std::string text = BadUpdateServiceText("ftp:nowhere");
+    EXPECT_NE(text.find("\"ftp:nowhere\""), std::string::npos) << text;
+    EXPECT_NE(text.find("key \"Version Service\""), std::string::npos) << text;
+    EXPECT_NE(text.find("not a web address"), std::string::npos) << text;
 }
 
 } // namespace

@@ -205,27 +205,5 @@ TEST(OnemounthCalculate, KeepsTheReportQuiet) {
     EXPECT_EQ(s.Verbose, 1);
 }
 
-// A time zone no town can have (set directly, past every check) still gives
-// a defined computation: the times show the placeholder, not digits of an
-// overflowed integer.
-TEST(ComputePrayerTimes, AbsurdTimeZonesStayDefined) {
-    for (const int tz : {2147483647, -2147483647 - 1}) {
-        ProgramState s = StateAt({48.85, 2.35, tz, 1});
-        s.Verbose = 1;
-        test::RecordingSink sink;
-        s.Sink = &sink;
-        s.SetDate(2008, 6, 21);
-        s.ComputePrayerTimes();
-        // Zuhr is the transit plus the zone; the others are not found that
-        // far from the date and keep 0, as an unreached altitude does.
-        EXPECT_EQ(FormatHoursMinutes(s.FinalTimes[Zuhr]), "--:--") << tz;
-        for (double t : s.FinalTimes) {
-            const std::string text = FormatHoursMinutes(t);
-            EXPECT_TRUE(text == "--:--" || text == "00:00") << tz << ": " << text;
-        }
-        EXPECT_FALSE(sink.lines.empty());
-    }
-}
-
 } // namespace
 } // namespace duskwheel

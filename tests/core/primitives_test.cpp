@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <string>
 
 namespace duskwheel {
 namespace {
@@ -184,6 +185,23 @@ TEST(SolarModel, ReducesIntoTheirRanges) {
         EXPECT_GE(theta, 0.0);
         EXPECT_LT(theta, 2 * kPi);
     }
+}
+
+TEST(ReduceDegrees, IntoZeroToThreeSixty) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {{0, 0}, {359.5, 359.5}, {360, 0}, {725, 5}, {-10, 350}, {-720, 0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ReduceDegrees(c.in), c.out) << c.in;
+    }
+}
+
+// A report line of the Qibla window runs past any small fixed buffer.
+TEST(Printf, KeepsTheWholeText) {
+    const std::string place(150, 'x');
+    EXPECT_EQ(Printf("%s :  %f\xB0", place.c_str(), 119.5), place + " :  119.500000\xB0");
+    EXPECT_EQ(Printf("%02d:%02d", 5, 7), "05:07");
 }
 
 TEST(SolarModel, MatchesTheSunAtTheEquinoxAndSolstice) {

@@ -55,8 +55,8 @@ std::optional<HijriDate> ToHijri(int year, int month, int day) {
 }
 
 std::string HijriDateText(const HijriDate& date, std::span<const std::string> hijriMonthNames) {
-    return std::to_string(date.day) + " " + ReportContext::Entry(hijriMonthNames, date.month - 1) +
-           " " + std::to_string(date.year);
+    return std::to_string(date.day) + " " + NameAt(hijriMonthNames, date.month - 1) + " " +
+           std::to_string(date.year);
 }
 
 std::optional<HijriConversion> ConvertToHijri(int year, int month, int day,
@@ -69,12 +69,12 @@ std::optional<HijriConversion> ConvertToHijri(int year, int month, int day,
     c.date = {year, month, day};
     c.weekday = WeekdayOfDate(year, month, day);
     c.hijri = *h;
-    c.miladiLine = "Miladi date =  le " + ReportContext::Entry(report.dayNames, c.weekday) + " " +
-                   std::to_string(day) + " " + ReportContext::Entry(report.monthNames, month - 1) +
-                   " (" + std::to_string(month) + ") " + std::to_string(year);
+    c.miladiLine = "Miladi date =  le " + NameAt(report.dayNames, c.weekday) + " " +
+                   std::to_string(day) + " " + NameAt(report.monthNames, month - 1) + " (" +
+                   std::to_string(month) + ") " + std::to_string(year);
     c.hijriLine = "Hijri date = " + std::to_string(h->day) + " " +
-                  ReportContext::Entry(report.hijriMonthNames, h->month - 1) + " (" +
-                  std::to_string(h->month) + ") " + std::to_string(h->year);
+                  NameAt(report.hijriMonthNames, h->month - 1) + " (" + std::to_string(h->month) +
+                  ") " + std::to_string(h->year);
     report.Line(c.miladiLine);
     report.Line(c.hijriLine);
     return c;

@@ -21,13 +21,6 @@ double CosD(double degrees) {
 double Atan2D(double y, double x) {
     return std::atan2(y, x) * kRadToDeg;
 }
-double Reduce360(double x) {
-    double r = x - 360 * std::trunc(x / 360);
-    if (r < 0) {
-        r = r + 360;
-    }
-    return r;
-}
 std::string Num(double x) {
     return FormatReal(x);
 }
@@ -67,7 +60,7 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
     p.a = 60.2666;
     p.e = 0.0549;
     p.meanAnomalyUnreduced = 115.3654 + 13.0649929509 * d;
-    p.M = Reduce360(p.meanAnomalyUnreduced);
+    p.M = ReduceDegrees(p.meanAnomalyUnreduced);
     degLine("N=", p.N);
     degLine("i=", p.i);
     degLine("w=", p.w);
@@ -80,14 +73,13 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
 
     const double e = p.e;
     const double M = p.M;
-    double E = M + 57.29577951308232 * e * SinD(M) * (1 + e * CosD(M));
+    double E = M + kRadToDeg * e * SinD(M) * (1 + e * CosD(M));
     p.eccentricAnomalyFirst = E;
     degLine("E1 init=", E);
     double previous = 0;
     do {
         previous = E;
-        E = previous -
-            (previous - 57.29577951308232 * e * SinD(previous) - M) / (1 - e * CosD(previous));
+        E = previous - (previous - kRadToDeg * e * SinD(previous) - M) / (1 - e * CosD(previous));
         ++p.keplerPasses;
         degLine("E1=", E);
     } while (!(std::fabs(E - previous) <= kKeplerBound) && p.keplerPasses < kMaxKeplerPasses);
@@ -159,11 +151,11 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
     const double xq = xe;
     const double yq = ye * CosD(ecl) - ze * SinD(ecl);
     const double zq = ye * SinD(ecl) + ze * CosD(ecl);
-    p.RA = Reduce360(Atan2D(yq, xq));
+    p.RA = ReduceDegrees(Atan2D(yq, xq));
     p.delta = Atan2D(zq, std::sqrt(xq * xq + yq * yq));
 
-    p.theta0 = SiderealTime(p.T) * 57.29577951308232;
-    p.theta = where.longitude * 57.29577951308232 + p.theta0;
+    p.theta0 = SiderealTime(p.T) * kRadToDeg;
+    p.theta = where.longitude * kRadToDeg + p.theta0;
     p.tau = p.theta - p.RA;
     if (on) {
         line("theta0=" + Num(p.theta0) + "\xB0  ie " + FormatHourAngle(p.theta0 * kDegToRad));
@@ -176,13 +168,7 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
 
     HorizontalCoordinates(where.latitude, p.tau * kDegToRad, p.delta * kDegToRad, p.altitude,
                           p.azimuth);
-    if (on) {
-        line("az=" + Num(p.azimuth * kRadToDeg) + "\xB0 (orgine Sud) ie : azimut" +
-             FormatDegrees(p.azimuth));
-        line("------az=" + Num(p.azimuth * kRadToDeg - 180) +
-             "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(p.azimuth - kPi));
-        line("h=" + Num(p.altitude * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(p.altitude));
-    }
+    ReportHorizontal(p.azimuth, p.altitude, report);
     return p;
 }
 

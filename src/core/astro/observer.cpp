@@ -12,9 +12,15 @@ std::chrono::year_month_day Ymd(int year, int month, int day) {
                                        std::chrono::day{static_cast<unsigned>(day)}};
 }
 
+CivilDate FromSysDays(std::chrono::sys_days days) {
+    const std::chrono::year_month_day d{days};
+    return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+            static_cast<int>(static_cast<unsigned>(d.day()))};
+}
+
 } // namespace
 
-const std::string& ReportContext::Entry(std::span<const std::string> table, int i) {
+const std::string& NameAt(std::span<const std::string> table, int i) {
     static const std::string empty;
     if (i < 0 || static_cast<std::size_t>(i) >= table.size()) {
         return empty;
@@ -28,18 +34,26 @@ int WeekdayOfDate(int year, int month, int day) {
 }
 
 CivilDate PreviousDay(int year, int month, int day) {
-    const std::chrono::year_month_day prev{std::chrono::sys_days{Ymd(year, month, day)} -
-                                           std::chrono::days{1}};
-    return {static_cast<int>(prev.year()), static_cast<int>(static_cast<unsigned>(prev.month())),
-            static_cast<int>(static_cast<unsigned>(prev.day()))};
+    return FromSysDays(std::chrono::sys_days{Ymd(year, month, day)} - std::chrono::days{1});
+}
+
+CivilDate NextDay(int year, int month, int day) {
+    return FromSysDays(std::chrono::sys_days{Ymd(year, month, day)} + std::chrono::days{1});
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+    // The chrono fields hold a byte or a short: out-of-range parts must not
+    // reach them, or they would wrap into a valid date.
+    if (year < static_cast<int>(std::chrono::year::min()) ||
+        year > static_cast<int>(std::chrono::year::max()) || month < 1 || month > 12 || day < 1 ||
+        day > 31) {
+        return false;
+    }
+    return Ymd(year, month, day).ok();
 }
 
 bool IsModelDate(int year, int month, int day) {
-    if (year < kFirstModelDate.year || year > kLastModelDate.year || month < 1 || month > 12 ||
-        day < 1 || day > 31) {
-        return false;
-    }
-    if (!Ymd(year, month, day).ok()) {
+    if (!IsCalendarDate(year, month, day)) {
         return false;
     }
     auto serial = [](int y, int m, int d) { return (y * 100 + m) * 100 + d; };

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace duskwheel {
 
@@ -36,13 +35,7 @@ std::string HourLine(const char* label, double t) {
 } // namespace
 
 int ProgramState::EffectiveTimeZone(int day) const {
-    // No town has a zone near the int limit, but the field is public: the
-    // bound keeps the sum defined whatever was put there.
-    if (CurrentDST != 0 && IsDstActive(Year, Month, day, CurrentDST, CurrentTimeZone) &&
-        CurrentTimeZone < std::numeric_limits<std::int32_t>::max()) {
-        return CurrentTimeZone + 1;
-    }
-    return CurrentTimeZone;
+    return ZoneOnDate(Year, Month, day, CurrentTimeZone, CurrentDST);
 }
 
 bool ProgramState::DstApplies() const {

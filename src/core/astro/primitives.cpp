@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,14 +15,6 @@ namespace {
 // that every caller rounds the same way.
 constexpr double kInvJulianCentury = 2.7378507871321012e-05;
 
-double ReduceDegrees(double value) {
-    double r = value - 360.0 * std::trunc(value / 360.0);
-    if (r < 0) {
-        r += 360.0;
-    }
-    return r;
-}
-
 // Beyond this size a value means no clock time or angle, and its whole part
 // would not fit the integer fields of the formats: it shows a placeholder.
 constexpr double kFormatLimit = 1e9;
@@ -30,16 +23,32 @@ bool Formattable(double x) {
     return std::fabs(x) < kFormatLimit; // false for NaN too
 }
 
-std::string Printf(const char* format, auto... args) {
-    char buffer[96];
-    int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (n < 0) {
-        return {};
+} // namespace
+
+double ReduceDegrees(double degrees) {
+    double r = degrees - 360.0 * std::trunc(degrees / 360.0);
+    if (r < 0) {
+        r += 360.0;
     }
-    return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
+    return r;
 }
 
-} // namespace
+std::string Printf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text;
+    if (n > 0) {
+        text.resize(static_cast<std::size_t>(n));
+        // The terminating zero goes to the string's own final byte.
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    return text;
+}
 
 double JulianDay(int day, int month, int year, double hourUT) {
     if (month <= 2) {
@@ -164,6 +173,11 @@ bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
         return day < lastWeekday(endMonth);
     }
     return false;
+}
+
+int ZoneOnDate(int year, int month, int day, int timeZone, int rule) {
+    const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
+    return timeZone + (dst ? 1 : 0);
 }
 
 std::string FormatDegrees(double angle) {

@@ -34,12 +34,18 @@ double SiderealTime(double T);
 void HorizontalCoordinates(double latitude, double hourAngle, double declination, double& altitude,
                            double& azimuth);
 
+// An angle in degrees brought into [0, 360).
+double ReduceDegrees(double degrees);
+
 double RadiansToHours(double angle);
 double HoursToRadians(double hours);
 
 // Daylight saving rule: 1 Sunday (last Sunday of March to the day before the
 // last Sunday of October), 2 Friday (April to September). Whole days only.
 bool IsDstActive(int year, int month, int day, int rule, int timeZone);
+// The zone in force on a whole date: the standard zone, plus one hour while
+// the rule (0 none, 1 Sunday, 2 Friday) has daylight saving active.
+int ZoneOnDate(int year, int month, int day, int timeZone, int rule);
 // 0 = Monday ... 6 = Sunday. Pass T + (tz + 12) / 24 / 36525 of the date at 12:00 UT.
 int DayOfWeek(double T);
 // The T shift that makes DayOfWeek name the civil date of a zone.
@@ -61,6 +67,10 @@ std::string FormatReal(double x);
 // The same form with a point whatever the locale, for lines a script reads
 // (the command line's "fix LATITUDE LONGITUDE").
 std::string FormatRealPoint(double x);
+
+// The C library's printf into a text of whatever length it takes; the
+// numbers follow the current C locale.
+[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...);
 
 inline constexpr const char* kRoundingOverflowText = "erreur : arrondi au jour suivant";
 inline constexpr const char* kNoTimeText = "--:--";

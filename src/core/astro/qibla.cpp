@@ -1,22 +1,10 @@
 #include "astro/qibla.h"
 
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 namespace duskwheel {
 
 namespace {
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) {
-        return {};
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-    std::snprintf(buffer.data(), buffer.size(), format, args...);
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
-}
 
 int Trunc(double x) {
     return static_cast<int>(std::trunc(x));
@@ -79,8 +67,8 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
 
     // The weekday belongs to the date printed beside it: the universal date.
     v.weekday = WeekdayOfDate(u.date.year, u.date.month, u.date.day);
-    const std::string date = ReportContext::Entry(report.dayNames, v.weekday) + " " +
-                             std::to_string(u.date.day) + "/" + std::to_string(u.date.month) + "/" +
+    const std::string date = NameAt(report.dayNames, v.weekday) + " " + std::to_string(u.date.day) +
+                             "/" + std::to_string(u.date.month) + "/" +
                              std::to_string(u.date.year) + " \xE0 ";
     const std::string zone = "  TZ (include DST)=" + std::to_string(u.tzEff);
     if (report.On()) {
@@ -90,16 +78,16 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
     v.dateText = "Date : " + date + FormatHoursDms(u.ut) + " UT" + zone;
 
     const std::string lt_text = FormatHoursMinutes(lt);
-    v.qiblaText = Format("Quibla de ce lieu \xE0 partir du Nord :  %f\xB0 ie %s",
-                         v.bearing * 57.29577951308232, FormatDegrees(v.bearing).c_str());
+    v.qiblaText = Printf("Quibla de ce lieu \xE0 partir du Nord :  %f\xB0 ie %s",
+                         v.bearing * kRadToDeg, FormatDegrees(v.bearing).c_str());
     report.Line(v.qiblaText);
-    v.sunText = Format("Soleil \xE0 partir du Nord \xE0 %s :  %f\xB0  ie  %s", lt_text.c_str(),
-                       A * 57.29577951308232 - 180, FormatDegrees(A - kPi).c_str());
+    v.sunText = Printf("Soleil \xE0 partir du Nord \xE0 %s :  %f\xB0  ie  %s", lt_text.c_str(),
+                       A * kRadToDeg - 180, FormatDegrees(A - kPi).c_str());
     report.Line(v.sunText);
     // Clockwise from the Sun to the Qibla, q - A_N, deliberately not reduced.
-    v.angleText = Format("Angle entre le soleil et la Quibla \xE0 %s :  %f\xB0  ie  %s",
-                         lt_text.c_str(), (v.bearing - A) * 57.29577951308232 + 180,
-                         FormatDegrees(v.bearing - A + kPi).c_str());
+    v.angleText =
+        Printf("Angle entre le soleil et la Quibla \xE0 %s :  %f\xB0  ie  %s", lt_text.c_str(),
+               (v.bearing - A) * kRadToDeg + 180, FormatDegrees(v.bearing - A + kPi).c_str());
     report.Line(v.angleText);
     report.Line("    (dans le sens des aiguilles d'une montre)");
     return v;

@@ -17,9 +17,8 @@ std::string Deg(double radians) {
 
 UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     UniversalInstant u;
-    u.dstApplies =
-        where.dst != 0 && IsDstActive(when.year, when.month, when.day, where.dst, where.timeZone);
-    u.tzEff = where.timeZone + (u.dstApplies ? 1 : 0);
+    u.tzEff = ZoneOnDate(when.year, when.month, when.day, where.timeZone, where.dst);
+    u.dstApplies = u.tzEff != where.timeZone;
     u.ut = static_cast<double>(when.hour - u.tzEff) + when.minute / 60.0 + when.second / 3600.0;
     u.modelYear = when.year;
     u.modelMonth = when.month;
@@ -46,7 +45,7 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
     if (!report.On()) {
         return o;
     }
-    const std::string& dayName = ReportContext::Entry(report.dayNames, o.weekday);
+    const std::string& dayName = NameAt(report.dayNames, o.weekday);
     report.Line(std::string(61, '_'));
     report.Line("__ Lieu : " + report.country + ", " + report.town + " latitude=" +
                 FormatDegrees(where.latitude) + "   longitude=" + FormatDegrees(where.longitude) +
@@ -60,6 +59,16 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
                 "  TZ (include DST)=" + std::to_string(instant.tzEff));
     report.Line("T=" + Num(o.T) + " JC");
     return o;
+}
+
+void ReportHorizontal(double azimuth, double altitude, const ReportContext& report) {
+    if (!report.On()) {
+        return;
+    }
+    report.Line("az=" + Deg(azimuth) + "\xB0 (orgine Sud) ie : azimut" + FormatDegrees(azimuth));
+    report.Line("------az=" + Num(azimuth * kRadToDeg - 180) +
+                "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(azimuth - kPi));
+    report.Line("h=" + Deg(altitude) + "\xB0  ie altitude " + FormatDegrees(altitude));
 }
 
 SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
@@ -85,12 +94,8 @@ SunPosition SunPositionAt(const Observer& where, const LocalDateTime& when,
         report.Line("RA=" + Deg(p.RA) + "\xB0  ie " + FormatHourAngle(p.RA));
         report.Line("delta=" + Deg(p.delta) + "\xB0  ie DE " + FormatDegrees(p.delta));
         report.Line("tau=" + Deg(p.tau) + "\xB0  ie angle horaire " + FormatHourAngle(p.tau));
-        report.Line("az=" + Deg(p.azimuth) + "\xB0 (orgine Sud) ie : azimut" +
-                    FormatDegrees(p.azimuth));
-        report.Line("------az=" + Num(p.azimuth * kRadToDeg - 180) +
-                    "\xB0 (orgine Nord) ie -180 : azimut" + FormatDegrees(p.azimuth - kPi));
-        report.Line("h=" + Deg(p.altitude) + "\xB0  ie altitude " + FormatDegrees(p.altitude));
     }
+    ReportHorizontal(p.azimuth, p.altitude, report);
     return p;
 }
 

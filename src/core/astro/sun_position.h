@@ -43,6 +43,10 @@ struct ReportOpening {
 };
 ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
                             const ReportContext& report);
+// The three lines that close the Sun and Moon reports: the azimuth (radians
+// from the south) in degrees from the south and from the north, then the
+// altitude. Nothing with the report off.
+void ReportHorizontal(double azimuth, double altitude, const ReportContext& report);
 
 struct SunPosition {
     UniversalInstant instant;

@@ -1,9 +1,8 @@
 #include "state/about.h"
 
 #include "astro/primitives.h"
+#include "calendar/html_calendar.h"
 #include "location/lookup.h"
-
-#include <charconv>
 
 namespace duskwheel {
 
@@ -33,7 +32,7 @@ std::string VersionCheckAddress(std::string_view base) {
     return ServiceAddress(base, "checkversion.php?pcversion=" + VersionText());
 }
 
-std::string NoUpdateServiceText() {
+std::string NoUpdateServiceText(const std::string& iniPath) {
     // One line per paragraph: the window wraps them to its width.
     return "Duskwheel v" + VersionText() +
            " is running.\n"
@@ -41,15 +40,21 @@ std::string NoUpdateServiceText() {
            "No update service is configured, so no newer version was looked for.\n"
            "\n"
            "To use one, write its address under the key \"Version Service\" of the section "
-           "[Internet] of Duskwheel.ini, in the program's folder, while the program is closed. "
+           "[Internet] of " +
+           Utf8ToLatin1(iniPath) +
+           ", while the program is closed. "
            "The check then asks that address for checkversion.php?pcversion=" +
            VersionText() + "\n";
 }
 
+std::string BadUpdateServiceText(std::string_view base) {
+    return "The update service \"" + std::string(base) +
+           "\" set in Duskwheel.ini (section [Internet], key \"Version Service\") is not a web "
+           "address, so it was not asked.";
+}
+
 std::string UserAgent() {
-    char version[32];
-    const auto end = std::to_chars(version, version + sizeof version, kProgramVersion).ptr;
-    return "Duskwheel/" + std::string(version, end) + " (prayer times desktop program)";
+    return "Duskwheel/" + FormatRealPoint(kProgramVersion) + " (prayer times desktop program)";
 }
 
 } // namespace duskwheel

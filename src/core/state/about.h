@@ -26,8 +26,13 @@ std::string AboutText();
 std::string VersionCheckAddress(std::string_view base);
 
 // What the browser window says instead when no update service is set
-// (Latin-1 plain text).
-std::string NoUpdateServiceText();
+// (Latin-1 plain text). It names the settings file the user must edit, given
+// as the UTF-8 path the program reads it from.
+std::string NoUpdateServiceText(const std::string& iniPath);
+
+// Why the update service set in Duskwheel.ini was not asked: one Latin-1
+// sentence naming it (`base` as read from the file).
+std::string BadUpdateServiceText(std::string_view base);
 
 // "Duskwheel/1.4 (...)": how the program names itself to web services (always
 // a point: a header is no place for the user's separator).

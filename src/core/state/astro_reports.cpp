@@ -4,8 +4,6 @@
 
 #include "state/program_state.h"
 
-#include <span>
-
 namespace duskwheel {
 
 ReportContext ProgramState::ReportTarget() const {
@@ -17,10 +15,9 @@ ReportContext ProgramState::ReportTarget() const {
         r.country = town->Country;
         r.town = town->Name;
     }
-    const std::span<const std::string> names(Names);
-    r.monthNames = names.subspan(0, 12);
-    r.dayNames = names.subspan(12, 7);
-    r.hijriMonthNames = names.subspan(19, 12);
+    r.monthNames = MonthNames();
+    r.dayNames = DayNames();
+    r.hijriMonthNames = HijriMonthNames();
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "state/display_text.h"
 
+#include "astro/observer.h"
 #include "astro/primitives.h"
 #include "state/program_state.h"
 
@@ -38,11 +39,10 @@ std::string TrayHintText(const ProgramState& state) {
         return "Duskwheel\n" + NoTownText();
     }
     // "%s\n%s\n%d/%d/%d\n__________\nFajr %s\nZuhr %s\nAsr %s\nMaghrib %s\nIsha %s"
-    const auto& t = state.FinalTimes;
+    const std::array<std::string, kPrayerCount> t = ShownTimes(state);
     return town->Name + "\n" + state.DayName(state.ComputationWeekday()) + "\n" +
-           state.ComputationDateText() + "\n__________\nFajr " + FormatHoursMinutes(t[Fajr]) +
-           "\nZuhr " + FormatHoursMinutes(t[Zuhr]) + "\nAsr " + FormatHoursMinutes(t[Asr]) +
-           "\nMaghrib " + FormatHoursMinutes(t[Maghrib]) + "\nIsha " + FormatHoursMinutes(t[Isha]);
+           state.ComputationDateText() + "\n__________\nFajr " + t[Fajr] + "\nZuhr " + t[Zuhr] +
+           "\nAsr " + t[Asr] + "\nMaghrib " + t[Maghrib] + "\nIsha " + t[Isha];
 }
 
 std::string ClockText(int hour, int minute, int second) {
@@ -52,15 +52,6 @@ std::string ClockText(int hour, int minute, int second) {
 }
 
 namespace {
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysOfMonth(int month, int year) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 bool IsDateSeparator(char c) {
     return c == '/' || c == '.' || c == '-' || c == ' ';
@@ -151,7 +142,7 @@ TypedDate ParseTypedDate(std::string_view text, CivilDate& date) {
         return TypedDate::Partial;
     }
     const CivilDate typed{Number(year), Number(month), Number(day)};
-    if (typed.day > DaysOfMonth(typed.month, typed.year)) {
+    if (!IsCalendarDate(typed.year, typed.month, typed.day)) {
         return TypedDate::Invalid;
     }
     date = typed;

@@ -6,6 +6,7 @@
 // state.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace duskwheel::names {
@@ -24,10 +25,11 @@ inline constexpr std::array<std::string_view, 12> kHijriMonths = {
     "Jumaada al-THaany", "Rajab",        "SHa`baan",      "RamaDHaan",       "SHawwal",
     "Thw al-Qi`dah",     "Thw al-Hijjah"};
 
-// The entry at a 0-based index (January, Monday, MuHarram are 0); an empty
-// text outside the table.
-std::string_view Month(int month0);
-std::string_view Day(int weekday);
-std::string_view HijriMonth(int month0);
+// The program state keeps the three as one run (months, then days, then Hijri
+// months); where each starts in it, and its length.
+inline constexpr std::size_t kMonthsFirst = 0;
+inline constexpr std::size_t kDaysFirst = kMonthsFirst + kMonths.size();
+inline constexpr std::size_t kHijriMonthsFirst = kDaysFirst + kDays.size();
+inline constexpr std::size_t kNameCount = kHijriMonthsFirst + kHijriMonths.size();
 
 } // namespace duskwheel::names

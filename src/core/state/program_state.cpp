@@ -1,7 +1,8 @@
 #include "state/program_state.h"
 
 #include "astro/primitives.h"
-#include "state/names.h"
+
+#include <algorithm>
 
 namespace duskwheel {
 
@@ -10,37 +11,31 @@ std::string TownLabel(const TownData& town) {
 }
 
 void ProgramState::FillNameTables() {
-    // One run of 31: months, then days, then Hijri months.
-    std::size_t i = 0;
-    for (std::string_view name : names::kMonths) {
-        Names[i++] = name;
-    }
-    for (std::string_view name : names::kDays) {
-        Names[i++] = name;
-    }
-    for (std::string_view name : names::kHijriMonths) {
-        Names[i++] = name;
-    }
+    std::copy(names::kMonths.begin(), names::kMonths.end(), Names.begin() + names::kMonthsFirst);
+    std::copy(names::kDays.begin(), names::kDays.end(), Names.begin() + names::kDaysFirst);
+    std::copy(names::kHijriMonths.begin(), names::kHijriMonths.end(),
+              Names.begin() + names::kHijriMonthsFirst);
 }
 
-namespace {
-const std::string& NameAt(const std::array<std::string, 31>& names, int base, int count, int i) {
-    static const std::string empty;
-    if (i < 0 || i >= count) {
-        return empty;
-    }
-    return names[static_cast<std::size_t>(base + i)];
+std::span<const std::string> ProgramState::MonthNames() const {
+    return std::span<const std::string>(Names).subspan(names::kMonthsFirst, names::kMonths.size());
 }
-} // namespace
+std::span<const std::string> ProgramState::DayNames() const {
+    return std::span<const std::string>(Names).subspan(names::kDaysFirst, names::kDays.size());
+}
+std::span<const std::string> ProgramState::HijriMonthNames() const {
+    return std::span<const std::string>(Names).subspan(names::kHijriMonthsFirst,
+                                                       names::kHijriMonths.size());
+}
 
 const std::string& ProgramState::MonthName(int month0) const {
-    return NameAt(Names, 0, 12, month0);
+    return NameAt(MonthNames(), month0);
 }
 const std::string& ProgramState::DayName(int weekday) const {
-    return NameAt(Names, 12, 7, weekday);
+    return NameAt(DayNames(), weekday);
 }
 const std::string& ProgramState::HijriMonthName(int month0) const {
-    return NameAt(Names, 19, 12, month0);
+    return NameAt(HijriMonthNames(), month0);
 }
 
 bool ProgramState::ApplyTown(int i) {

@@ -8,6 +8,7 @@
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
 #include "state/host.h"
+#include "state/names.h"
 #include "state/records.h"
 
 #include <array>
@@ -74,7 +75,7 @@ class ProgramState {
     double L = 0;      // true ecliptic longitude
     double RA = 0;     // right ascension
     double Delta = 0;  // declination
-    double Theta0 = 0; // Greenwich mean sidereal time, set by ComputeTransit only
+    double Theta0 = 0; // Greenwich mean sidereal time of the last transit or Sun report
     double h0 = 0;     // target altitude of the prayer last computed
     double Tau = 0;    // hour angle last found
 
@@ -86,7 +87,7 @@ class ProgramState {
     double LastRefreshDate = 0;
 
     // Months (0..11), then days (12..18, Monday first), then Hijri months (19..30).
-    std::array<std::string, 31> Names{};
+    std::array<std::string, names::kNameCount> Names{};
 
     // Folder of data.cfg, read_echo.cfg, Duskwheel.ini and the written pages.
     std::string FilesDir;
@@ -96,6 +97,11 @@ class ProgramState {
 
     // --- name tables
     void FillNameTables();
+    // Each table of the run; empty texts until filled.
+    std::span<const std::string> MonthNames() const;      // 12, January first
+    std::span<const std::string> DayNames() const;        // 7, Monday first
+    std::span<const std::string> HijriMonthNames() const; // 12, MuHarram first
+    // One entry, or an empty text outside its table.
     const std::string& MonthName(int month0) const; // 0 = January
     const std::string& DayName(int weekday) const;  // 0 = Monday
     const std::string& HijriMonthName(int month0) const;

@@ -1,0 +1,71 @@
+#include "astro/observer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace duskwheel {
+namespace {
+
+TEST(CivilDates, WhichDatesExistAndWhichTheModelHolds) {
+    struct Case {
+        int year, month, day;
+        bool calendar, model;
+    };
+    const Case cases[] = {
+        {2008, 2, 29, true, true},
+        {2009, 2, 29, false, false},
+        {2000, 2, 29, true, true},   // divisible by 400
+        {1900, 2, 29, false, false}, // a century, not a leap year
+        {2100, 2, 29, false, false},
+        {2009, 4, 31, false, false},
+        {2009, 12, 31, true, true},
+        {2009, 0, 1, false, false},
+        {2009, 13, 1, false, false},
+        {2009, 1, 0, false, false},
+        {2009, 1, 32, false, false},
+        {-4, 2, 29, true, false},
+        // The edges of the model's range.
+        {1900, 2, 28, true, false},
+        {1900, 3, 1, true, true},
+        {2100, 2, 28, true, true},
+        {2100, 3, 1, true, false},
+        // Parts past what a day, month or year field can hold must not wrap
+        // round into a real date (256 + 5, 256 + 1, 65536 + 2008).
+        {2009, 1, 261, false, false},
+        {2009, 257, 1, false, false},
+        {67544, 6, 1, false, false},
+        {-63528, 6, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.calendar)
+            << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(IsModelDate(c.year, c.month, c.day), c.model)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+TEST(CivilDates, TheDayBeforeAndAfterCrossMonthsAndYears) {
+    struct Case {
+        CivilDate day, next;
+    };
+    const Case cases[] = {
+        {{2008, 12, 21}, {2008, 12, 22}}, {{2008, 2, 28}, {2008, 2, 29}},
+        {{2008, 2, 29}, {2008, 3, 1}},    {{2009, 2, 28}, {2009, 3, 1}},
+        {{1900, 2, 28}, {1900, 3, 1}},    {{2008, 4, 30}, {2008, 5, 1}},
+        {{2008, 12, 31}, {2009, 1, 1}},   {{2100, 2, 28}, {2100, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        const CivilDate next = NextDay(c.day.year, c.day.month, c.day.day);
+        EXPECT_EQ((std::array{next.year, next.month, next.day}),
+                  (std::array{c.next.year, c.next.month, c.next.day}))
+            << "after " << c.day.year << "-" << c.day.month << "-" << c.day.day;
+        const CivilDate before = PreviousDay(c.next.year, c.next.month, c.next.day);
+        EXPECT_EQ((std::array{before.year, before.month, before.day}),
+                  (std::array{c.day.year, c.day.month, c.day.day}))
+            << "before " << c.next.year << "-" << c.next.month << "-" << c.next.day;
+    }
+}
+
+} // namespace
+} // namespace duskwheel
