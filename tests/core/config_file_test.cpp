@@ -11,7 +11,7 @@
 namespace duskwheel {
 namespace {
 
-TEST(ParseConfig, WhatTheFileSaysWithLineNumbers) {
+TEST(ParseConfig, WhatTheFileSays) {
     const ParsedConfig p = ParseConfig("8 header\r\n"
                                        "5 1  \"One\"\r\n"
                                        "4 1 -3 0 0 0 0 1.5\r\n"
@@ -32,22 +32,17 @@ TEST(ParseConfig, WhatTheFileSaysWithLineNumbers) {
     EXPECT_FALSE(p.conventions[0].hasName || p.conventions[0].hasParameters ||
                  p.conventions[0].hasOffsets);
 
-    // Each count line empties the towns read before it.
-    ASSERT_TRUE(p.ReplacesTowns());
-    ASSERT_EQ(p.countLines.size(), 2u);
-    EXPECT_EQ(p.countLines[0].line, 5);
-    EXPECT_EQ(p.countLines[1].line, 7);
-    EXPECT_EQ(p.LastCountLine()->numberOfTowns, 2);
-    EXPECT_EQ(p.LastCountLine()->townSelected, 1);
-    EXPECT_EQ(p.LastCountLine()->verbose, 1);
+    // Each count line empties the towns read before it; the last one counts.
+    ASSERT_TRUE(p.count.has_value());
+    EXPECT_EQ(p.count->numberOfTowns, 2);
+    EXPECT_EQ(p.count->townSelected, 1);
+    EXPECT_EQ(p.count->verbose, 1);
     ASSERT_EQ(p.towns.size(), 2u);
     EXPECT_EQ(p.towns[0], (TownData{"France", "Paris", 2.35, 48.85, 1, 1, 1}));
     EXPECT_EQ(p.towns[1].Name, "Brussels");
 
-    // The count of zero is a warning on its line; the reading goes on.
-    ASSERT_EQ(p.warnings.size(), 1u);
-    EXPECT_EQ(p.warnings[0].line, 5);
-    EXPECT_EQ(p.warnings[0].text, "Invalid number of towns");
+    // The count of zero is a warning; the reading goes on.
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Invalid number of towns"});
 
     EXPECT_TRUE(p.transcript.starts_with(
         "8 -----------------  File reading transcription  ---------------\r\n8 header\r\n"));
@@ -57,8 +52,7 @@ TEST(ParseConfig, WhatTheFileSaysWithLineNumbers) {
 
 TEST(ParseConfig, WithoutACountLineTheTownsAreAppended) {
     const ParsedConfig p = ParseConfig("2 Egypt Cairo 30 31 2 2 0\n8 only towns\n");
-    EXPECT_FALSE(p.ReplacesTowns());
-    EXPECT_EQ(p.LastCountLine(), nullptr);
+    EXPECT_FALSE(p.count.has_value());
     EXPECT_EQ(p.towns.size(), 1u);
 
     const ParsedConfig comments = ParseConfig("8 a\n\n8 b\n");
@@ -148,8 +142,8 @@ TEST(SerializeConfig, ReadsBackToTheSameRecordsAndBytes) {
     }
     EXPECT_EQ(back, conventions);
     EXPECT_EQ(p.towns, towns);
-    EXPECT_EQ(p.LastCountLine()->numberOfTowns, 3);
-    EXPECT_EQ(p.LastCountLine()->townSelected, 1);
+    EXPECT_EQ(p.count->numberOfTowns, 3);
+    EXPECT_EQ(p.count->townSelected, 1);
     EXPECT_EQ(SerializeConfig(back, p.towns, 1, 1), bytes);
 
     // One character more and the written name line is past what the reader takes.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,6 +280,7 @@ TEST(DataCfg, MalformedFilesAreReadErrors) {
         {"word instead of a number", "3 1 1 eighteen 17 0.833 0 0 0 0\n", "\r\n3 "},
         {"number glued to text", "4 1 0 0 0 0 0 5mn\n", "\r\n4 "},
         {"infinity", "4 1 0 0 0 0 0 inf\n", "\r\n4 "},
+        {"plus then minus", "2 France Paris +-48.85 2.35 1 1 0\n", "\r\n2 "},
         {"integer overflow", "1 99999999999 0 0\n", "\r\n1 "},
         {"town word of 32 characters", "2 " + longWord + " Paris 48 2 1 1 0\n", "\r\n2 "},
         {"town convention 9", "2 France Paris 48 2 1 1 9\n", "\r\n2 "},
@@ -399,6 +401,69 @@ TEST(DataCfg, FailedWriteKeepsThePreviousFile) {
     g.state.FilesDir = g.dir.File("missing");
     EXPECT_FALSE(g.state.WriteConfigFile());
     EXPECT_FALSE(g.host.messages.empty());
+}
+
+// Messages are Latin-1 text while the file system names folders in UTF-8:
+// "T\xC3\xA9l\xC3\xA9chargements" must show as "T\xE9l\xE9chargements", not as
+// two letters for each accented one.
+void ReadInFolder(Fixture& f, const std::string& file) {
+    std::ofstream(f.state.DataCfgPath(), std::ios::binary) << file;
+    f.state.ReadConfigFile();
+}
+
+TEST(DataCfg, MessagesShowAnAccentedFolderInLatin1) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> act;
+        std::function<std::string(const std::string& latin1Path)> expected;
+    };
+    const Case cases[] = {
+        {"folder in place of the file, read",
+         [](Fixture& f) {
+             std::filesystem::create_directory(f.state.DataCfgPath());
+             f.state.ReadConfigFile();
+         },
+         [](const std::string& p) { return "File open error " + p + " (a folder)"; }},
+        {"folder in place of the file, write",
+         [](Fixture& f) {
+             std::filesystem::create_directory(f.state.DataCfgPath());
+             f.state.TownList = {test::ReferenceParis()};
+             f.state.WriteConfigFile();
+         },
+         [](const std::string& p) {
+             return "File open error " + p + " (cannot replace " + p +
+                    ": it is a folder); the previous file is unchanged";
+         }},
+        {"unreadable line", [](Fixture& f) { ReadInFolder(f, "x\r\n"); },
+         [](const std::string& p) {
+             return "ReadError !!! " + p + ", line 1: the line type is not an integer";
+         }},
+        {"no towns", [](Fixture& f) { ReadInFolder(f, ""); },
+         [](const std::string& p) { return "The file " + p + " holds no towns"; }},
+        {"record that would not read back",
+         [](Fixture& f) {
+             TownData town = test::ReferenceParis();
+             town.latitude = 91;
+             f.state.TownList = {town};
+             f.state.WriteConfigFile();
+         },
+         [](const std::string& p) {
+             return "File write error " + p + " (town 0 (" + TownLabel(test::ReferenceParis()) +
+                    "): latitude 91 is outside -90..90); the previous file is unchanged";
+         }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::string folder = "T\xC3\xA9l\xC3\xA9"
+                                   "chargements";
+        std::filesystem::create_directory(f.dir.Path() / folder);
+        f.state.FilesDir = f.dir.File(folder);
+        c.act(f);
+        ASSERT_FALSE(f.host.messages.empty()) << c.what;
+        EXPECT_EQ(f.host.messages.back().text, c.expected(f.dir.Dir() + "/T\xE9l\xE9"
+                                                                        "chargements/data.cfg"))
+            << c.what;
+    }
 }
 
 TEST(DataCfg, WritingWithoutTownsWarnsAndStillWrites) {
@@ -524,40 +589,38 @@ TEST(DataCfg, ValuesAtTheirLimitsStillRead) {
 
 // Every file the reader accepts gives a transcript that reads too.
 TEST(DataCfg, TranscriptOfAnAcceptedFileReadsAsAConfigurationFile) {
+    // Values the five digits of the transcript round up to their limits.
     const std::string files[] = {
-        "4 1 0 0 0 1.7976931348623157e308 0 0\n1 1 0 0\n2 A B 1 2 0 0 0\n",
+        "4 1 1439.999999 -1439.999999 0 0 0 0\n1 1 0 0\n2 A B -89.999999 -179.999999 0 0 0\n",
         "4 1 -1440 1440 1e-300 -4.9e-324 0 0\n1 1 0 0\n2 A B 89.999999 179.999999 0 0 0\n",
         "3 0 1 89.9999951 -89.9999951 0.833 1 90 1 23.9999999\n1 1 0 0\n2 A B -0 -0 0 0 0\n",
     };
     for (const std::string& file : files) {
         Fixture f;
-        if (f.Read(file) != ReadStatus::Ok) {
-            continue; // refused files are another test's matter
-        }
+        ASSERT_EQ(f.Read(file), ReadStatus::Ok) << file;
         const ParsedConfig echo = ParseConfig(f.dir.Read("read_echo.cfg"));
         EXPECT_EQ(echo.status, ParseStatus::Complete)
             << file << "\n  line " << echo.errorLine << ": " << echo.errorReason;
     }
 }
 
-// A real next to the largest double must be written as a number, not as a
-// rounded text beyond the largest double that no reader takes back.
+// The smallest reals, below the normal range, are written with an exponent
+// the reader must take back as the same numbers, not as an underflow.
 TEST(DataCfg, WrittenRealsAlwaysReadBackAsNumbers) {
     std::array<DuskwheelConfigStruct, kConventionCount> conventions{};
-    conventions[2].time2add4salat[Asr] = 1.7976931348623157e308;
-    conventions[2].time2add4salat[Isha] = -1.7976931348623157e308;
     conventions[2].ZuhrFixeHour = 4.9e-324;
-    const TownDataArray towns = {TownData{"A", "B", 0, 1.7976931348623157e308, 0, 0, 0}};
+    conventions[2].time2add4salat[Isha] = -1e-320;
+    TownData town{"A", "B", 0, 0, 0, 0, 0};
+    town.latitude = 1e-320;
+    town.longitude = -4.9e-324;
+    const TownDataArray towns = {town};
     const ParsedConfig p = ParseConfig(SerializeConfig(conventions, towns, 0, 0));
-    EXPECT_EQ(p.status, ParseStatus::ReadError);
-    EXPECT_EQ(p.errorReason, "Asr offset 1.7976931348623157e+308 is outside -1440..1440; "
-                             "Isha offset -1.7976931348623157e+308 is outside -1440..1440");
-    // The line before, in range, read back exactly.
-    EXPECT_TRUE(p.conventions[2].hasParameters);
+    ASSERT_EQ(p.status, ParseStatus::Complete) << p.errorReason;
     EXPECT_EQ(p.conventions[2].values.ZuhrFixeHour, 4.9e-324);
-    const ParsedConfig town = ParseConfig(
-        SerializeConfig(std::array<DuskwheelConfigStruct, kConventionCount>{}, towns, 0, 0));
-    EXPECT_EQ(town.errorReason, "latitude 1.7976931348623157e+308 is outside -90..90");
+    EXPECT_EQ(p.conventions[2].values.time2add4salat[Isha], -1e-320);
+    ASSERT_EQ(p.towns.size(), 1u);
+    EXPECT_EQ(p.towns[0].latitude, 1e-320);
+    EXPECT_EQ(p.towns[0].longitude, -4.9e-324);
 }
 
 // A file the reader would refuse is never written: the previous file stays.

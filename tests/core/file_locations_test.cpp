@@ -9,9 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace duskwheel {
 namespace {
@@ -80,12 +82,20 @@ class FirstStart : public ::testing::Test {
 TEST_F(FirstStart, CopiesTheDefaultsIntoNewUserFolders) {
     ASSERT_EQ(where.mode, FileMode::PerUser);
     std::string why;
-    ASSERT_TRUE(PrepareUserFiles(where, &why)) << why;
+    // The user's umask says who may read the copies, as for any new file.
+    const mode_t umask = ::umask(077);
+    const bool prepared = PrepareUserFiles(where, &why);
+    ::umask(umask);
+    ASSERT_TRUE(prepared) << why;
     EXPECT_EQ(ReadFile(root.File("home/.local/share/duskwheel/data.cfg")), "default towns\r\n");
     EXPECT_EQ(ReadFile(root.File("home/.local/share/duskwheel/style.css")), "table.tb {}\n");
+    EXPECT_EQ(fs::status(root.Path() / "home/.local/share/duskwheel/data.cfg").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_directory(root.Path() / "home/.config/duskwheel"));
     // Nothing half-copied is left behind.
-    EXPECT_FALSE(fs::exists(root.Path() / "home/.local/share/duskwheel/data.cfg.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.Path() / "home/.local/share/duskwheel"),
+                            fs::directory_iterator{}),
+              2);
 }
 
 TEST_F(FirstStart, NeverReplacesTheUsersOwnFiles) {

@@ -73,7 +73,7 @@ TEST(ReadWholeFile, ReadsOnlyRegularFilesAndNeverBlocks) {
 
 TEST(WriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
-    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}, mode_t{0664}}) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
         const std::string path = dir.File("data.cfg");
         dir.Write("data.cfg", "old");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -87,6 +87,23 @@ TEST(WriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces) {
     ASSERT_TRUE(WriteFileAtomically(dir.File("fresh.html"), "page"));
     ::umask(old);
     EXPECT_EQ(ModeOf(dir.File("fresh.html")), mode_t{0640});
+}
+
+// A file the user made read-only stays as it is, as it would for a program
+// that opens it for writing.
+TEST(WriteFileAtomically, LeavesAWriteProtectedFileAlone) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    TempDir dir;
+    const std::string path = dir.File("data.cfg");
+    dir.Write("data.cfg", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const WriteResult result = WriteFileAtomically(path, "new", WriteOptions{});
+    EXPECT_EQ(result.failure, WriteFailure::Open) << result.reason;
+    EXPECT_EQ(dir.Read("data.cfg"), "old");
+    EXPECT_EQ(ModeOf(path), mode_t{0444});
+    EXPECT_EQ(dir.Names().size(), 1u);
 }
 
 TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheirTarget) {

@@ -4,46 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 
 namespace duskwheel {
 namespace {
 
-// A folder of its own for each test, removed afterwards.
-class IniTempDir {
-  public:
-    IniTempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("duskwheel-ini-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~IniTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    IniTempDir(const IniTempDir&) = delete;
-    IniTempDir& operator=(const IniTempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(File(name), std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::TempDir;
 
 TEST(IniFile, MissingFileReadsAsDefaultsAndIsNoError) {
-    IniTempDir dir;
+    TempDir dir;
     IniFile ini(dir.File("Duskwheel.ini"));
     EXPECT_TRUE(ini.Load());
     EXPECT_FALSE(ini.SectionExists("COM GPS"));
@@ -55,7 +25,7 @@ TEST(IniFile, MissingFileReadsAsDefaultsAndIsNoError) {
 }
 
 TEST(IniFile, NewFileIsAPlainWindowsIniWithBlanksUnescaped) {
-    IniTempDir dir;
+    TempDir dir;
     IniFile ini(dir.File("Duskwheel.ini"));
     ini.WriteString("COM GPS", "Port COM", "COM46");
     ini.WriteInteger("COM GPS", "Baud Rate", 10);
@@ -75,7 +45,7 @@ TEST(IniFile, NewFileIsAPlainWindowsIniWithBlanksUnescaped) {
 }
 
 TEST(IniFile, ReadsBackWhatItWrote) {
-    IniTempDir dir;
+    TempDir dir;
     {
         IniFile ini(dir.File("a.ini"));
         ini.WriteString("COM GPS", "Port COM", "/dev/ttyUSB0");
@@ -260,7 +230,7 @@ TEST(IniFile, EightBitValuesPassThrough) {
 // A folder, a pipe or a device in the place of the file reads as unreadable
 // (the settings then take their defaults), at once and without an exception.
 TEST(IniFile, WhatIsNotAFileIsUnreadable) {
-    IniTempDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.File("folder.ini"));
     ASSERT_EQ(::mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.File("zero.ini"));
@@ -276,7 +246,7 @@ TEST(IniFile, WhatIsNotAFileIsUnreadable) {
 }
 
 TEST(IniFile, FailedSaveLeavesThePreviousFileAndSaysWhy) {
-    IniTempDir dir;
+    TempDir dir;
     dir.Write("Duskwheel.ini", "[Display]\r\nFixed=1\r\n");
     // A path whose folder is a plain file cannot be written.
     IniFile blocked(dir.File("Duskwheel.ini") + "/inner.ini");
@@ -288,7 +258,7 @@ TEST(IniFile, FailedSaveLeavesThePreviousFileAndSaysWhy) {
 }
 
 TEST(IniFile, SaveReplacesTheFileWhole) {
-    IniTempDir dir;
+    TempDir dir;
     dir.Write("Duskwheel.ini", "[Display]\r\nFixed=1\r\nAlpha Blend=1\r\n");
     IniFile ini(dir.File("Duskwheel.ini"));
     ASSERT_TRUE(ini.Load());

@@ -1,8 +1,10 @@
+#include "config/atomic_file.h"
 #include "config/ini_settings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace duskwheel {
@@ -209,6 +211,23 @@ TEST(IniSettings, AFailedSaveKeepsThePreviousFile) {
               0);
     EXPECT_EQ(dir.Read("Duskwheel.ini"), "[Display]\r\nFixed=1\r\n");
     EXPECT_EQ(dir.Names().size(), 1u); // no temporary file left beside it
+}
+
+// A file that exists but cannot be read may hold the user's own entries:
+// writing only ours in its place would lose them.
+TEST(IniSettings, AnUnreadableFileIsNotReplaced) {
+    test::TempDir dir;
+    const std::string path = dir.File("Duskwheel.ini");
+    const std::string start = "[Other program]\r\nKept=1\r\n";
+    dir.Write("Duskwheel.ini", start);
+    // Too large to be a settings file (sparse: no 16 MB written for real).
+    std::filesystem::resize_file(path, kMaxReadBytes + 1);
+    std::string why;
+    EXPECT_FALSE(SaveIniSettings(path, IniSettings{}, &why));
+    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxReadBytes + 1);
+    EXPECT_EQ(dir.Read("Duskwheel.ini").substr(0, start.size()), start);
+    EXPECT_EQ(dir.Names().size(), 1u);
 }
 
 } // namespace

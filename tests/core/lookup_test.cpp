@@ -18,6 +18,13 @@ class LookupTest : public ::testing::Test {
     void SetUp() override { std::setlocale(LC_NUMERIC, "C"); }
 };
 
+// A one-line service's page reaching the town window: into the report, then
+// its answer into the panel, as the window hands them over.
+bool PageArrives(LocationPanels& panels, std::string_view page, ReportSink& report) {
+    ReportLookupPage(page, report);
+    return panels.ApplyLookupAnswer(ParseLookupAnswer(page));
+}
+
 // What a web service makes of a query: keys and values, percent-decoded.
 std::map<std::string, std::string> DecodeQuery(const std::string& query) {
     const auto decode = [](const std::string& s) {
@@ -246,7 +253,7 @@ TEST_F(LookupTest, UseAnswerAndLabelsFollowTheUsersSeparator) {
     // The service still writes points; the user reads commas.
     LocationPanels panels;
     test::RecordingSink sink;
-    EXPECT_TRUE(panels.HandleLookupPage("200 6 48.8566 2.3522", sink));
+    EXPECT_TRUE(PageArrives(panels, "200 6 48.8566 2.3522", sink));
     EXPECT_TRUE(panels.LookupLabel().starts_with(
         "Status=200  Accuracy=6  Latitude=48,8566  Longitude=2,3522\n"));
     EXPECT_EQ(panels.UseAnswer().latitude, "48,856600");
@@ -262,11 +269,9 @@ TEST_F(LookupTest, PanelKeepsTheAnswerAndRefusesPartialOnes) {
     LocationPanels panels;
     EXPECT_EQ(panels.LookupLabel(), "Invalide");
     test::RecordingSink sink;
-    EXPECT_TRUE(panels.HandleLookupPage("200 6 48.8566 2.3522\r\n", sink));
+    EXPECT_TRUE(PageArrives(panels, "200 6 48.8566 2.3522\r\n", sink));
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"________ HTML recuperation ________",
                                                     "200 6 48.8566 2.3522"}));
-    EXPECT_EQ(panels.LookupStatus(), 200);
-    EXPECT_EQ(panels.LookupAccuracy(), 6);
     EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
     EXPECT_EQ(panels.LookupLabel(), ExplainLookupAnswer({200, 6, 48.8566, 2.3522}));
     const UseAnswerTexts texts = panels.UseAnswer();
@@ -278,10 +283,8 @@ TEST_F(LookupTest, PanelKeepsTheAnswerAndRefusesPartialOnes) {
          {"602 0 12.5 oops", "602 0 12.5", "<html>\n<body>Erreur</body>\n</html>"}) {
         SCOPED_TRACE(bad);
         sink.lines.clear();
-        EXPECT_FALSE(panels.HandleLookupPage(bad, sink));
+        EXPECT_FALSE(PageArrives(panels, bad, sink));
         EXPECT_EQ(sink.lines.front(), "________ HTML recuperation ________");
-        EXPECT_EQ(panels.LookupStatus(), 200);
-        EXPECT_EQ(panels.LookupAccuracy(), 6);
         EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
         EXPECT_EQ(panels.LookupLabel(), LookupAnswerErrorText(ParseLookupAnswer(bad).error));
         EXPECT_FALSE(panels.LookupLabel().empty());
@@ -298,24 +301,23 @@ TEST_F(LookupTest, PanelKeepsTheAnswerAndRefusesPartialOnes) {
 TEST_F(LookupTest, AnswersWithoutAPlaceKeepThePendingAnswer) {
     LocationPanels panels;
     test::RecordingSink sink;
-    ASSERT_TRUE(panels.HandleLookupPage("200 6 48.8566 2.3522", sink));
+    ASSERT_TRUE(PageArrives(panels, "200 6 48.8566 2.3522", sink));
     for (const char* page : {"602 0 0 0", "500 0 0 0", "603 0 0 0", "601 4 10 20"}) {
         SCOPED_TRACE(page);
-        EXPECT_FALSE(panels.HandleLookupPage(page, sink));
+        EXPECT_FALSE(PageArrives(panels, page, sink));
         const LookupAnswer answer = ParseLookupAnswer(page).answer;
         EXPECT_EQ(panels.LookupLabel(), ExplainLookupAnswer(answer));
-        EXPECT_EQ(panels.LookupStatus(), answer.status);
         EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
         EXPECT_EQ(panels.UseAnswer().latitude, "48.856600");
     }
     // Nominatim's "nothing found" reads the same way.
     EXPECT_FALSE(panels.ApplyLookupAnswer(MapNominatimReply({})));
-    EXPECT_EQ(panels.LookupStatus(), 602);
+    EXPECT_TRUE(panels.LookupLabel().starts_with("Status=602  Accuracy=0")) << panels.LookupLabel();
     EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
     // Before any place was found, "Use Answer" still offers 0 and 0, as the
     // GPS panel's "Read" does without a fix.
     LocationPanels fresh;
-    EXPECT_FALSE(fresh.HandleLookupPage("602 0 0 0", sink));
+    EXPECT_FALSE(PageArrives(fresh, "602 0 0 0", sink));
     EXPECT_EQ(fresh.Pending(), GeoPoint{});
 }
 
@@ -403,10 +405,10 @@ TEST_F(LookupTest, FailureTextsSayWhatHappened) {
 TEST_F(LookupTest, GpsReadAndLookupShareThePendingAnswer) {
     LocationPanels panels;
     test::RecordingSink sink;
-    panels.HandleLookupPage("200 6 48.8566 2.3522", sink);
+    PageArrives(panels, "200 6 48.8566 2.3522", sink);
     panels.ReadGps(); // no fix yet: 0 and 0 replace the lookup's answer
     EXPECT_EQ(panels.Pending(), GeoPoint{});
-    panels.HandleLookupPage("200 4 -33.9 151.2", sink);
+    PageArrives(panels, "200 4 -33.9 151.2", sink);
     EXPECT_EQ(panels.UseAnswer().latitude, "-33.900000");
     EXPECT_EQ(panels.UseAnswer().longitude, "151.200000");
 }

@@ -161,21 +161,12 @@ TEST(CheckConvention, EachFieldAtAndPastItsLimits) {
 
 // The checks must not refuse what the program ships: every town and
 // convention of the default data.cfg passes.
+// The reader checks every record: the shipped file reads whole.
 TEST(RecordChecks, DefaultDataPasses) {
     const std::string bytes = test::ReadFile(std::string(DUSKWHEEL_SOURCE_DATA_DIR) + "/data.cfg");
     const ParsedConfig parsed = ParseConfig(bytes);
-    ASSERT_EQ(parsed.status, ParseStatus::Complete);
-    ASSERT_FALSE(parsed.towns.empty());
-    for (const TownData& town : parsed.towns) {
-        const FieldProblems problems = CheckTown(town);
-        EXPECT_TRUE(problems.empty()) << TownLabel(town) << ": " << problems.front().Text();
-    }
-    for (const ConventionLines& lines : parsed.conventions) {
-        DuskwheelConfigStruct c;
-        lines.ApplyTo(c);
-        const FieldProblems problems = CheckConvention(c);
-        EXPECT_TRUE(problems.empty()) << c.Name << ": " << problems.front().Text();
-    }
+    EXPECT_EQ(parsed.status, ParseStatus::Complete)
+        << "line " << parsed.errorLine << ": " << parsed.errorReason;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,9 @@ std::string ReadFile(const std::string& path) {
 
 int InChild(const std::function<int()>& check, unsigned seconds) {
     const pid_t pid = ::fork();
+    if (pid < 0) {
+        return kNoChild; // the check did not run: it cannot have passed
+    }
     if (pid == 0) {
         ::alarm(seconds);
         int status = 99;
@@ -58,7 +62,11 @@ int InChild(const std::function<int()>& check, unsigned seconds) {
         ::_exit(status);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return kNoChild;
+        }
+    }
     if (WIFSIGNALED(status)) {
         return 200 + WTERMSIG(status);
     }

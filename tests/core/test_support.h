@@ -62,6 +62,9 @@ std::string ReadFile(const std::string& path);
 // Runs `check` in a child process and returns what it returned (0 for
 // success). A fault that would hang or exhaust memory is cut short by an
 // alarm and reads as a failure (200 + the signal) instead of stopping the run.
+// When no child can be started or awaited, the result is kNoChild: a check
+// that never ran is never a success.
+inline constexpr int kNoChild = -1;
 int InChild(const std::function<int()>& check, unsigned seconds = 20);
 
 // Makes writes of the calling process fail with EFBIG past `bytes` bytes of a

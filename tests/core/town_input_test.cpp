@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 
 namespace duskwheel {
@@ -71,27 +70,6 @@ TEST(ReadNumbers, WholeNumbers) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWholeNumber(c.text), c.value) << '"' << c.text << '"';
-    }
-}
-
-// A parse failure and a range failure of one field must name it alike.
-TEST(FieldName, SameNamesAsTheRecordChecks) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const FieldProblems town = CheckTown(TownData{"", "", nan, nan, 99, 99, 99});
-    ASSERT_EQ(town.size(), 7u);
-    for (const FieldProblem& p : town) {
-        EXPECT_EQ(FieldName(p.field), p.name);
-    }
-    DuskwheelConfigStruct c;
-    c.FajrTwilightAngle = c.IshaTwilightAngle = c.Sunrise_setAngle = nan;
-    c.Isha_is_Maghrib_plus = -1;
-    c.ZuhrFixeHour = nan;
-    c.time2add4salat.fill(nan);
-    c.Name = "\"";
-    const FieldProblems convention = CheckConvention(c);
-    ASSERT_EQ(convention.size(), 12u);
-    for (const FieldProblem& p : convention) {
-        EXPECT_EQ(FieldName(p.field, p.prayer), p.name);
     }
 }
 

@@ -2,32 +2,13 @@
 // values and bytes; a value the program writes reads back as written.
 
 #include "config/ini_file.h"
+#include "config/ini_settings.h"
 #include "fuzz_check.h"
 
 #include <cstdint>
 #include <cstring>
 
 using namespace duskwheel;
-
-namespace {
-
-struct Key {
-    const char* section;
-    const char* key;
-};
-constexpr Key kKeys[] = {
-    {"COM GPS", "Port COM"},
-    {"COM GPS", "Baud Rate"},
-    {"Display", "Display On"},
-    {"Display", "Alpha Blend"},
-    {"Display", "Alpha Blend Value"},
-    {"Display", "Window position Top"},
-    {"Display", "Window position Left"},
-    {"Display", "Fixed"},
-    {"Display", "Always On Top"},
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The input: the file, then after a NUL byte a value to write.
@@ -44,11 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile back;
     back.Parse(once);
     fuzz::Check(back.ToBytes() == once, "written twice, the bytes are the same");
-    for (const Key& k : kKeys) {
-        fuzz::Check(back.ReadString(k.section, k.key, "\x01") ==
-                        file.ReadString(k.section, k.key, "\x01"),
-                    "every value reads back", k.key);
-    }
+    fuzz::Check(SettingsFromIni(back) == SettingsFromIni(file), "every setting reads back");
 
     std::string expected(value);
     for (char& c : expected) {

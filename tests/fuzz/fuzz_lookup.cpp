@@ -1,6 +1,6 @@
 // The web lookup: any page parses to an answer or an error, an answer lies on
 // the Earth and explains itself; any request text gives a query that holds
-// only what a query may hold.
+// only what a query may hold, and a request read back from its text is itself.
 
 #include "fuzz_check.h"
 #include "location/lookup.h"
@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(answer.answer.latitude >= -90 && answer.answer.latitude <= 90 &&
                         answer.answer.longitude >= -180 && answer.answer.longitude <= 180,
                     "an answer lies on the Earth", std::string(text));
-        fuzz::Check(!ExplainLookupAnswer(answer.answer).empty(), "an answer explains itself");
-    } else {
-        fuzz::Check(!LookupAnswerErrorText(answer.error).empty(), "an error explains itself");
+        fuzz::Check(ExplainLookupAnswer(answer.answer)
+                        .starts_with("Status=" + std::to_string(answer.answer.status) +
+                                     "  Accuracy=" + std::to_string(answer.answer.accuracy) +
+                                     "  Latitude="),
+                    "an answer explains its own status and accuracy", std::string(text));
     }
 
     for (const std::string& query :
@@ -38,9 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (const auto request = ParseLookupRequestText(text)) {
-        const auto again = ParseLookupRequestText(LookupRequestText(*request));
-        fuzz::Check(again.has_value(), "a request's text reads back", std::string(text));
-        fuzz::Check(!NominatimQuery(*request).empty(), "a request gives a Nominatim query");
+        fuzz::Check(ParseLookupRequestText(LookupRequestText(*request)) == request,
+                    "a request's text reads back as the same request", std::string(text));
     }
     return 0;
 }

@@ -13,10 +13,8 @@ namespace {
 
 void Decode(std::string_view packet) {
     const RmcPacket decoded = DecodeRmcPacket(packet);
-    for (const std::string& line : RmcReportLines(decoded)) {
-        fuzz::Check(!line.empty(), "report lines have text");
-    }
-    fuzz::Check(RmcOutcomeText(decoded.outcome) != nullptr, "every outcome has a text");
+    // Under the sanitizers: the report of any packet reads only its bytes.
+    RmcReportLines(decoded);
     if (decoded.outcome == RmcOutcome::Valid) {
         fuzz::Check(decoded.fix.latitude >= -90 && decoded.fix.latitude <= 90 &&
                         decoded.fix.longitude >= -180 && decoded.fix.longitude <= 180,

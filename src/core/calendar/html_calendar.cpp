@@ -139,10 +139,7 @@ PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
         result.ok = true;
         return result;
     }
-    // Nothing could be created: an open error; anything later: a write error.
-    const bool created = written.failure == WriteFailure::Write;
-    result.message = std::string(created ? "File write error " : "File open error ") +
-                     Utf8ToLatin1(result.path) + " (" + Utf8ToLatin1(written.reason) + ")";
+    result.message = WriteFailureText(result.path, written);
     state.ShowError(result.message, "Error");
     return result;
 }
@@ -176,53 +173,6 @@ std::string HtmlEscape(std::string_view latin1) {
         default:
             out += c;
         }
-    }
-    return out;
-}
-
-std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    out.reserve(latin1.size());
-    for (char ch : latin1) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string Utf8ToLatin1(std::string_view utf8, char replacement) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // Length of the sequence announced by the lead byte; 0 for a stray byte.
-        const std::size_t len = (c & 0xE0) == 0xC0   ? 2
-                                : (c & 0xF0) == 0xE0 ? 3
-                                : (c & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-        std::size_t n = 1;
-        while (len != 0 && n < len && i + n < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) {
-            ++n;
-        }
-        if (len == 2 && n == 2 && c <= 0xC3 && c >= 0xC2) {
-            out += static_cast<char>(((c & 0x1F) << 6) |
-                                     (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-        } else {
-            out += replacement;
-        }
-        i += n;
     }
     return out;
 }

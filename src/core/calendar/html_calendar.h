@@ -4,6 +4,7 @@
 // link the stylesheet style.css that lies beside them.
 
 #include "calendar/calendar_data.h"
+#include "config/latin1.h"
 #include "state/program_state.h"
 
 #include <string>
@@ -14,10 +15,6 @@ namespace duskwheel {
 // &, <, >, and " as character references, so that a town or country name can
 // never open or close markup. Other bytes pass unchanged.
 std::string HtmlEscape(std::string_view latin1);
-// File names are UTF-8 on this system while the program's texts are Latin-1.
-std::string Latin1ToUtf8(std::string_view latin1);
-// For messages: characters outside Latin-1 (or broken sequences) become `replacement`.
-std::string Utf8ToLatin1(std::string_view utf8, char replacement = '?');
 
 // "<town>_<French month name><year>.html" and "<town>_<year>.html", UTF-8. A '/'
 // in the town name becomes '_' so the page always lands in the files' folder.

@@ -3,6 +3,8 @@
 
 #include "config/atomic_file.h"
 
+#include "config/latin1.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -210,6 +212,11 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
         return failed(WriteFailure::Open,
                       "cannot replace " + target + ": it is " + KindOf(old.st_mode));
     }
+    // The rename below would pass over a file the user protected from
+    // writing; opening it for writing would not, and neither does this.
+    if (replacing && ::access(target.c_str(), W_OK) != 0) {
+        return failed(WriteFailure::Open, "cannot replace " + target + ": " + Errno(errno));
+    }
 
     const std::string folder = DirName(target);
     std::mt19937_64 random{(std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()};
@@ -273,6 +280,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         *error = result.reason;
     }
     return static_cast<bool>(result);
+}
+
+std::string FileErrorText(std::string_view heading, std::string_view path,
+                          std::string_view reason) {
+    std::string text = std::string(heading) + " " + Utf8ToLatin1(path);
+    if (!reason.empty()) {
+        text += " (" + Utf8ToLatin1(reason) + ")";
+    }
+    return text;
+}
+
+std::string WriteFailureText(std::string_view path, const WriteResult& written) {
+    const bool created = written.failure == WriteFailure::Write;
+    return FileErrorText(created ? "File write error" : "File open error", path, written.reason);
 }
 
 } // namespace duskwheel

@@ -46,13 +46,22 @@ struct WriteOptions {
 // is followed and its target replaced; the link stays. The new file keeps the
 // permissions (and, where allowed, the owner) of the one it replaces; a new
 // file gets those the umask allows. A target that exists but is not a
-// regular file (a folder, a pipe, a device) is left alone and is an Open
-// failure. On any failure the previous file is unchanged and no temporary
-// file remains.
+// regular file (a folder, a pipe, a device), or one the user may not write
+// to, is left alone and is an Open failure. On any failure the previous file is unchanged and no
+// temporary file remains.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 const WriteOptions& options);
 // The same, durable; false on failure with the reason in `error` (when given).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+// A file error as the user reads it: "<heading> <path>", then " (<reason>)"
+// when there is one. Paths and reasons come from the file system in UTF-8;
+// the message is Latin-1 like every text the program shows.
+std::string FileErrorText(std::string_view heading, std::string_view path,
+                          std::string_view reason = {});
+// The message of a failed write: "File open error" when nothing could be
+// created, "File write error" when the writing itself failed.
+std::string WriteFailureText(std::string_view path, const WriteResult& written);
 
 } // namespace duskwheel

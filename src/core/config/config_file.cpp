@@ -4,10 +4,10 @@
 #include "config/config_file.h"
 
 #include "config/record_checks.h"
+#include "location/coordinates.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace duskwheel {
 
@@ -20,16 +20,7 @@ const char* const kTranscriptFirstLine =
 
 std::string Real(double x, int precision) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
-    if (std::fabs(x) >= 1e308 && std::isfinite(x)) {
-        // Rounded to `precision` digits, a value next to the largest double
-        // lands beyond it and no longer reads as a number: write it in full
-        // (the shortest text that reads back exactly) instead.
-        double back = 0;
-        if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
-            res = std::to_chars(buf, buf + sizeof buf, x);
-        }
-    }
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, precision);
     return std::string(buf, res.ptr);
 }
 
@@ -155,25 +146,21 @@ class Scanner {
         return Advance(res.ptr, needDelimiter);
     }
 
+    // A whole blank-delimited token, read by the same rules as every number
+    // one program writes for another.
     bool Real(double& value) {
         if (!SkipSpace()) {
             return false;
         }
-        std::size_t p = pos_;
-        if (s_[p] == '+') {
-            ++p;
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && !IsSpace(s_[pos_])) {
+            ++pos_;
         }
-        // No infinities, NaNs or hexadecimal: a number starts with a digit or a point.
-        const std::size_t q = p < s_.size() && s_[p] == '-' ? p + 1 : p;
-        if (q >= s_.size() || !(IsDigit(s_[q]) || s_[q] == '.')) {
-            return false;
+        const std::optional<double> read = ParseMachineReal(s_.substr(start, pos_ - start));
+        if (read) {
+            value = *read;
         }
-        auto res = std::from_chars(s_.data() + p, s_.data() + s_.size(), value,
-                                   std::chars_format::general);
-        if (res.ec != std::errc()) {
-            return false;
-        }
-        return Advance(res.ptr, true);
+        return read.has_value();
     }
 
     bool Word(std::string& word) {
@@ -216,7 +203,6 @@ class Scanner {
     static bool IsSpace(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     bool Advance(const char* end, bool needDelimiter) {
         pos_ = static_cast<std::size_t>(end - s_.data());
@@ -260,7 +246,7 @@ class RecordReader {
   public:
     RecordReader(Scanner& in, ParsedConfig& out) : in_(in), out_(out) {}
 
-    bool Read(int type, int line) {
+    bool Read(int type) {
         switch (type) {
         case 8:
             return Comment();
@@ -271,7 +257,7 @@ class RecordReader {
         case 4:
             return Offsets();
         case 1:
-            return Count(line);
+            return Count();
         case 2:
             return Town();
         default:
@@ -385,18 +371,17 @@ class RecordReader {
         return true;
     }
 
-    bool Count(int line) {
+    bool Count() {
         CountLine count;
-        count.line = line;
         if (!(in_.Int(count.numberOfTowns) && in_.Int(count.townSelected) &&
               in_.Int(count.verbose))) {
             return Fail("NumberOfTowns, TownSelected or Verbose is missing or not an integer");
         }
         Echo(CountLineText(count.numberOfTowns, count.townSelected, count.verbose));
         if (count.numberOfTowns <= 0) {
-            out_.warnings.push_back({line, "Invalid number of towns"});
+            out_.warnings.emplace_back("Invalid number of towns");
         }
-        out_.countLines.push_back(count);
+        out_.count = count;
         out_.towns.clear();
         return true;
     }
@@ -471,7 +456,7 @@ ParsedConfig ParseConfig(std::string_view bytes, const StopPredicate& stop) {
         if (type != 8) {
             out.changesState = true;
         }
-        if (!record.Read(type, line)) {
+        if (!record.Read(type)) {
             // The transcript ends on the type of the line that could not be read.
             out.transcript += LineBuilder(type).Text();
             out.status = ParseStatus::ReadError;

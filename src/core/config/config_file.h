@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,13 +34,6 @@ struct CountLine {
     std::int32_t numberOfTowns = 0;
     std::int32_t townSelected = 0;
     std::int32_t verbose = 0;
-    int line = 0; // 1-based line number in the file
-};
-
-// Something the reading tells the user about and goes on.
-struct ConfigWarning {
-    int line = 0;
-    std::string text; // "Invalid number of towns"
 };
 
 enum class ParseStatus {
@@ -50,26 +44,22 @@ enum class ParseStatus {
 
 struct ParsedConfig {
     std::array<ConventionLines, kConventionCount> conventions{};
-    // Every type-1 line in file order. When there is one, the towns replace
-    // the list in memory (each such line empties it); otherwise they are
-    // appended to it and the count in memory stays.
-    std::vector<CountLine> countLines;
+    // The last type-1 line. When there is one, the towns replace the list in
+    // memory (each such line empties it); otherwise they are appended to it
+    // and the count in memory stays.
+    std::optional<CountLine> count;
     TownDataArray towns; // the town lines after the last type-1 line (all of them without one)
     // A line other than a comment was met (even one that could not be read):
     // the towns or conventions in memory may no longer be what the current
     // location was applied from.
     bool changesState = false;
-    std::vector<ConfigWarning> warnings;
+    // What the reading tells the user about and goes on ("Invalid number of towns").
+    std::vector<std::string> warnings;
     // The bytes of read_echo.cfg, written for every reading.
     std::string transcript;
     ParseStatus status = ParseStatus::Complete;
     int errorLine = 0;       // 1-based line where the unreadable record starts
     std::string errorReason; // what was wrong with it, for diagnostics
-
-    bool ReplacesTowns() const { return !countLines.empty(); }
-    const CountLine* LastCountLine() const {
-        return countLines.empty() ? nullptr : &countLines.back();
-    }
 };
 
 // Asked once before each line; true stops the reading there (the Escape key).

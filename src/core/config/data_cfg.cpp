@@ -4,6 +4,7 @@
 #include "astro/primitives.h"
 #include "config/atomic_file.h"
 #include "config/config_file.h"
+#include "config/latin1.h"
 #include "config/record_checks.h"
 #include "state/program_state.h"
 
@@ -22,7 +23,7 @@ ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
     for (std::size_t i = 0; i < Conventions.size(); ++i) {
         parsed.conventions[i].ApplyTo(Conventions[i]);
     }
-    if (const CountLine* count = parsed.LastCountLine()) {
+    if (const std::optional<CountLine>& count = parsed.count) {
         NumberOfTowns = count->numberOfTowns;
         TownSelected = count->townSelected;
         Verbose = count->verbose;
@@ -53,7 +54,7 @@ ReadStatus ProgramState::ReadConfigFile() {
         // A missing file needs no reason; a folder or a device in its place does.
         struct stat st {};
         const bool missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-        ShowError("File open error " + path + (missing ? "" : " (" + why + ")"), "Error");
+        ShowError(FileErrorText("File open error", path, missing ? "" : why), "Error");
         return ReadStatus::OpenFailed;
     }
 
@@ -73,17 +74,17 @@ ReadStatus ProgramState::ReadConfigFile() {
         ShowError("read_echo.cfg file write error", "Error");
     }
 
-    const std::vector<ConfigWarning> warnings = std::move(parsed.warnings);
+    const std::vector<std::string> warnings = std::move(parsed.warnings);
     const int errorLine = parsed.errorLine;
     const std::string errorReason = std::move(parsed.errorReason);
     const ReadStatus status = ApplyConfig(std::move(parsed));
-    for (const ConfigWarning& warning : warnings) {
-        ShowError(warning.text, "Read config file Error");
+    for (const std::string& warning : warnings) {
+        ShowError(warning, "Read config file Error");
     }
     switch (status) {
     case ReadStatus::ReadError:
-        ShowError("ReadError !!! " + path + ", line " + std::to_string(errorLine) + ": " +
-                      errorReason,
+        ShowError("ReadError !!! " + Utf8ToLatin1(path) + ", line " + std::to_string(errorLine) +
+                      ": " + errorReason,
                   "Error");
         return status;
     case ReadStatus::CountMismatch:
@@ -97,7 +98,7 @@ ReadStatus ProgramState::ReadConfigFile() {
         HostUi->ConventionListsChanged();
     }
     if (status == ReadStatus::SelectionOutOfRange) {
-        ShowError(TownList.empty() ? "The file " + path + " holds no towns"
+        ShowError(TownList.empty() ? "The file " + Utf8ToLatin1(path) + " holds no towns"
                                    : std::string("Selected town out of range"),
                   "Error");
         return status;
@@ -140,7 +141,9 @@ bool ProgramState::WriteConfigFile() {
     // A file the reader would refuse would stop every later start: keep the
     // previous file instead.
     if (const std::string bad = UnwritableRecord(Conventions, TownList); !bad.empty()) {
-        ShowError("File write error " + path + " (" + bad + "); the previous file is unchanged",
+        // The record's names are Latin-1 already: only the path is converted.
+        ShowError("File write error " + Utf8ToLatin1(path) + " (" + bad +
+                      "); the previous file is unchanged",
                   "Error");
         return false;
     }
@@ -150,10 +153,7 @@ bool ProgramState::WriteConfigFile() {
     }
     const WriteResult written = WriteFileAtomically(path, out, WriteOptions{});
     if (!written) {
-        const bool opened = written.failure == WriteFailure::Write;
-        ShowError(std::string(opened ? "File write error " : "File open error ") + path + " (" +
-                      written.reason + "); the previous file is unchanged",
-                  "Error");
+        ShowError(WriteFailureText(path, written) + "; the previous file is unchanged", "Error");
         return false;
     }
     return true;

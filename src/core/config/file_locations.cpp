@@ -1,5 +1,7 @@
 #include "config/file_locations.h"
 
+#include "config/atomic_file.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,28 +29,18 @@ bool CopyIfMissing(const std::string& from, const std::string& to, std::string* 
     if (fs::exists(fs::symlink_status(to, ec))) {
         return true; // the user's own, or a link the user made: never replaced
     }
-    if (!fs::is_regular_file(from, ec)) {
+    std::string bytes;
+    std::string why;
+    if (!ReadWholeFile(from, bytes, &why)) {
         if (error != nullptr) {
-            *error = "no default file " + from;
+            *error = "no default file " + from + " (" + why + ")";
         }
         return false;
     }
-    // Through a temporary name, so a copy cut short never passes for the user's file.
-    const std::string partial = to + ".part";
-    fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        fs::permissions(partial,
-                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                            fs::perms::others_read,
-                        ec);
-    }
-    if (!ec) {
-        fs::rename(partial, to, ec);
-    }
-    if (ec) {
-        fs::remove(partial, ec);
+    // Whole or not at all, so a copy cut short never passes for the user's file.
+    if (!WriteFileAtomically(to, bytes, &why)) {
         if (error != nullptr) {
-            *error = "cannot copy " + from + " to " + to;
+            *error = "cannot copy " + from + " to " + to + " (" + why + ")";
         }
         return false;
     }

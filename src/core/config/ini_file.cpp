@@ -1,10 +1,9 @@
 #include "config/ini_file.h"
 
 #include "config/atomic_file.h"
+#include "location/coordinates.h"
 
-#include <charconv>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 namespace duskwheel {
@@ -60,34 +59,11 @@ std::string FileValue(std::string_view value) {
 } // namespace
 
 bool IniFile::ParseInteger(std::string_view text, std::int32_t& value) {
-    text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
+    const std::optional<int> read = ParseMachineInt(Trim(text));
+    if (read) {
+        value = *read;
     }
-    if (text.empty()) {
-        return false;
-    }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return false;
-    }
-    const std::uint64_t limit =
-        negative ? std::uint64_t{1} << 31 : std::uint64_t{std::numeric_limits<std::int32_t>::max()};
-    if (magnitude > limit) {
-        return false;
-    }
-    const std::int64_t signedValue =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    value = static_cast<std::int32_t>(signedValue);
-    return true;
+    return read.has_value();
 }
 
 void IniFile::Parse(std::string_view bytes) {
@@ -151,19 +127,22 @@ std::string IniFile::ToBytes() const {
     return out;
 }
 
-bool IniFile::Load() {
+bool IniFile::Load(std::string* error) {
     lines_.clear();
     crlf_ = true;
     std::error_code ec;
     const bool exists = std::filesystem::exists(path_, ec);
     if (ec) {
+        if (error != nullptr) {
+            *error = ec.message();
+        }
         return false;
     }
     if (!exists) {
         return true;
     }
     std::string bytes;
-    if (!ReadWholeFile(path_, bytes)) {
+    if (!ReadWholeFile(path_, bytes, error)) {
         return false;
     }
     Parse(bytes);

@@ -22,8 +22,9 @@ class IniFile {
 
     // Reads the file at Path(). A missing file reads as empty and is not an
     // error; false only when the file exists but cannot be read, or is not a
-    // regular file (a folder, a pipe, a device); the contents are then empty too.
-    bool Load();
+    // regular file (a folder, a pipe, a device); the contents are then empty
+    // too, and `error` (when given) says why.
+    bool Load(std::string* error = nullptr);
     // Writes the whole file at Path() through a temporary file and a rename,
     // so a failure never destroys the previous file. On failure returns false
     // and leaves a short reason in `error` (when given).

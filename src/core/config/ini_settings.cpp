@@ -74,7 +74,15 @@ IniSettings LoadIniSettings(const std::string& path) {
 
 bool SaveIniSettings(const std::string& path, const IniSettings& settings, std::string* error) {
     IniFile ini(path);
-    ini.Load(); // keeps whatever else the file holds
+    // Whatever else the file holds is kept; a file that cannot be read may
+    // hold entries of the user's, so it is not replaced by ours alone.
+    std::string why;
+    if (!ini.Load(&why)) {
+        if (error != nullptr) {
+            *error = "cannot read " + path + " (" + why + ")";
+        }
+        return false;
+    }
     SettingsToIni(settings, ini);
     return ini.Save(error);
 }

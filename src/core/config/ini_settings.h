@@ -57,8 +57,8 @@ IniSettings LoadIniSettings(const std::string& path);
 
 // Writes the settings into the file at `path`, keeping whatever else it
 // holds, through a temporary file and a rename. False, with a short reason in
-// `error` (when given), if it could not be written: the previous file is then
-// left as it was.
+// `error` (when given), if it could not be read or written: the previous file
+// is then left as it was.
 bool SaveIniSettings(const std::string& path, const IniSettings& settings,
                      std::string* error = nullptr);
 

@@ -8,9 +8,6 @@ namespace duskwheel {
 
 namespace {
 
-const char* const kOffsetNames[kPrayerCount] = {"Fajr offset", "Chourouk offset", "Zuhr offset",
-                                                "Asr offset",  "Maghrib offset",  "Isha offset"};
-
 // The shortest text that reads back as the same double; "nan" and "inf" as such.
 std::string NumberText(double x) {
     char buf[64];
@@ -22,10 +19,9 @@ std::string RangeText(Range r) {
     return NumberText(r.min) + ".." + NumberText(r.max);
 }
 
-void CheckNumber(FieldProblems& out, RecordField field, const char* name, double value, Range r,
-                 int prayer = -1) {
+void CheckNumber(FieldProblems& out, RecordField field, double value, Range r, int prayer = -1) {
     if (!InRange(value, r)) {
-        out.push_back({field, prayer, name, NumberText(value), RangeText(r)});
+        out.push_back({field, prayer, FieldName(field, prayer), NumberText(value), RangeText(r)});
     }
 }
 
@@ -34,6 +30,43 @@ bool IsBlank(char c) {
 }
 
 } // namespace
+
+std::string FieldName(RecordField field, int prayer) {
+    static const char* const kOffsets[kPrayerCount] = {"Fajr offset",    "Chourouk offset",
+                                                       "Zuhr offset",    "Asr offset",
+                                                       "Maghrib offset", "Isha offset"};
+    switch (field) {
+    case RecordField::Country:
+        return "country";
+    case RecordField::TownName:
+        return "town name";
+    case RecordField::Latitude:
+        return "latitude";
+    case RecordField::Longitude:
+        return "longitude";
+    case RecordField::TimeZone:
+        return "time zone";
+    case RecordField::DST:
+        return "DST rule";
+    case RecordField::Convention:
+        return "convention";
+    case RecordField::ConventionName:
+        return "convention name";
+    case RecordField::FajrTwilightAngle:
+        return "Fajr twilight angle";
+    case RecordField::IshaTwilightAngle:
+        return "Isha twilight angle";
+    case RecordField::Sunrise_setAngle:
+        return "sunrise/set angle";
+    case RecordField::Isha_is_Maghrib_plus:
+        return "Isha after Maghrib minutes";
+    case RecordField::ZuhrFixeHour:
+        return "fixed Zuhr hour";
+    case RecordField::Offset:
+        return prayer >= 0 && prayer < kPrayerCount ? kOffsets[prayer] : "offset";
+    }
+    return "field";
+}
 
 std::string FieldProblem::Text() const {
     switch (field) {
@@ -67,7 +100,6 @@ std::size_t MaxConventionNameLength() {
 }
 
 FieldProblems CheckTownWord(RecordField field, const std::string& word) {
-    const char* name = field == RecordField::Country ? "country" : "town name";
     bool ok = !word.empty() && word.size() <= kMaxTownWordLength;
     for (char c : word) {
         ok = ok && !IsBlank(c);
@@ -75,7 +107,7 @@ FieldProblems CheckTownWord(RecordField field, const std::string& word) {
     if (ok) {
         return {};
     }
-    return {{field, -1, name, word, "one word of 1..31 characters without blanks"}};
+    return {{field, -1, FieldName(field), word, "one word of 1..31 characters without blanks"}};
 }
 
 FieldProblems CheckTown(const TownData& town) {
@@ -83,11 +115,11 @@ FieldProblems CheckTown(const TownData& town) {
     for (FieldProblem& p : CheckTownWord(RecordField::TownName, town.Name)) {
         out.push_back(std::move(p));
     }
-    CheckNumber(out, RecordField::Latitude, "latitude", town.latitude, kLatitudeRange);
-    CheckNumber(out, RecordField::Longitude, "longitude", town.longitude, kLongitudeRange);
-    CheckNumber(out, RecordField::TimeZone, "time zone", town.TimeZone, kTimeZoneRange);
-    CheckNumber(out, RecordField::DST, "DST rule", town.DST, kDstRange);
-    CheckNumber(out, RecordField::Convention, "convention", town.Convention, kConventionRange);
+    CheckNumber(out, RecordField::Latitude, town.latitude, kLatitudeRange);
+    CheckNumber(out, RecordField::Longitude, town.longitude, kLongitudeRange);
+    CheckNumber(out, RecordField::TimeZone, town.TimeZone, kTimeZoneRange);
+    CheckNumber(out, RecordField::DST, town.DST, kDstRange);
+    CheckNumber(out, RecordField::Convention, town.Convention, kConventionRange);
     return out;
 }
 
@@ -99,30 +131,27 @@ FieldProblems CheckConventionName(const std::string& name) {
     if (ok) {
         return {};
     }
-    return {{RecordField::ConventionName, -1, "convention name", name,
+    return {{RecordField::ConventionName, -1, FieldName(RecordField::ConventionName), name,
              "a text of at most " + std::to_string(MaxConventionNameLength()) +
                  " characters without double quotes or line breaks"}};
 }
 
 FieldProblems CheckConventionParameters(const DuskwheelConfigStruct& c) {
     FieldProblems out;
-    CheckNumber(out, RecordField::FajrTwilightAngle, "Fajr twilight angle", c.FajrTwilightAngle,
-                kAngleRange);
-    CheckNumber(out, RecordField::IshaTwilightAngle, "Isha twilight angle", c.IshaTwilightAngle,
-                kAngleRange);
-    CheckNumber(out, RecordField::Sunrise_setAngle, "sunrise/set angle", c.Sunrise_setAngle,
-                kAngleRange);
-    CheckNumber(out, RecordField::Isha_is_Maghrib_plus, "Isha after Maghrib minutes",
-                c.Isha_is_Maghrib_plus, kIshaAfterMaghribRange);
-    CheckNumber(out, RecordField::ZuhrFixeHour, "fixed Zuhr hour", c.ZuhrFixeHour, kZuhrHourRange);
+    CheckNumber(out, RecordField::FajrTwilightAngle, c.FajrTwilightAngle, kAngleRange);
+    CheckNumber(out, RecordField::IshaTwilightAngle, c.IshaTwilightAngle, kAngleRange);
+    CheckNumber(out, RecordField::Sunrise_setAngle, c.Sunrise_setAngle, kAngleRange);
+    CheckNumber(out, RecordField::Isha_is_Maghrib_plus, c.Isha_is_Maghrib_plus,
+                kIshaAfterMaghribRange);
+    CheckNumber(out, RecordField::ZuhrFixeHour, c.ZuhrFixeHour, kZuhrHourRange);
     return out;
 }
 
 FieldProblems CheckConventionOffsets(const std::array<double, kPrayerCount>& offsets) {
     FieldProblems out;
     for (int p = 0; p < kPrayerCount; ++p) {
-        CheckNumber(out, RecordField::Offset, kOffsetNames[p], offsets[static_cast<std::size_t>(p)],
-                    kOffsetRange, p);
+        CheckNumber(out, RecordField::Offset, offsets[static_cast<std::size_t>(p)], kOffsetRange,
+                    p);
     }
     return out;
 }

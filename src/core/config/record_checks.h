@@ -30,6 +30,10 @@ enum class RecordField {
     Offset, // one of time2add4salat; `prayer` says which
 };
 
+// The user's name of a field, as every message about it says it
+// ("latitude", "town name", "Isha offset", ...). `prayer` chooses the offset.
+std::string FieldName(RecordField field, int prayer = -1);
+
 struct FieldProblem {
     RecordField field = RecordField::Country;
     int prayer = -1;     // for Offset: the Prayer index

@@ -5,6 +5,7 @@
 // field and the text when that cannot be done. The range of each value is
 // the record checks' business (record_checks.h); this is what comes before.
 
+#include "config/latin1.h"
 #include "config/record_checks.h"
 
 #include <optional>
@@ -26,10 +27,6 @@ std::optional<double> ReadPointNumber(std::string_view text);
 // A whole number ("-5", "+1", "13"); "5.5" and "5x" are not.
 std::optional<int> ReadWholeNumber(std::string_view text);
 
-// The user's name of a field, as the record checks' messages use it
-// ("latitude", "town name", "Isha offset", ...). `prayer` chooses the offset.
-std::string FieldName(RecordField field, int prayer = -1);
-
 // A text that does not read as the number a field needs:
 // `latitude "4x.5" is not a number`, `time zone "5.5" is not a whole number`.
 std::string NotANumberText(RecordField field, std::string_view typed, bool whole = false,
@@ -39,10 +36,5 @@ std::string NotANumberText(RecordField field, std::string_view typed, bool whole
 // typed text is UTF-8 and so is the message: `town name "東京" has characters
 // that data.cfg cannot hold (Latin-1 letters only)`.
 std::string NotLatin1Text(RecordField field, std::string_view typedUtf8);
-
-// A command-line argument as Latin-1. Valid UTF-8 (what a terminal sends) is
-// decoded, and gives nothing when a character lies beyond Latin-1; bytes that
-// are not valid UTF-8 are taken as Latin-1 already.
-std::optional<std::string> ArgumentToLatin1(std::string_view argument);
 
 } // namespace duskwheel

@@ -22,6 +22,9 @@ struct GeoPoint {
 // web services do not localise their numbers. The whole text must be the
 // number (no blanks); infinities, NaN and overflowing values are refused.
 std::optional<double> ParseMachineReal(std::string_view text);
+// A whole number in the same way: an optional sign and decimal digits, within
+// the 32-bit range ("-5", "+1", "13"); "5.5", "5x", " 5" and "" are not.
+std::optional<int> ParseMachineInt(std::string_view text);
 
 // |latitude| <= 90 and |longitude| <= 180: anything else cannot be a place.
 bool IsOnEarth(double latitude, double longitude);

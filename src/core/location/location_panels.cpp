@@ -62,18 +62,11 @@ void ReportLookupPage(std::string_view page, ReportSink& report) {
     }
 }
 
-bool LocationPanels::HandleLookupPage(std::string_view page, ReportSink& report) {
-    ReportLookupPage(page, report);
-    return ApplyLookupAnswer(ParseLookupAnswer(page));
-}
-
 bool LocationPanels::ApplyLookupAnswer(const ParsedLookupAnswer& parsed) {
     if (parsed.error != LookupAnswerError::None) {
         lookupLabel_ = LookupAnswerErrorText(parsed.error);
         return false;
     }
-    lookupStatus_ = parsed.answer.status;
-    lookupAccuracy_ = parsed.answer.accuracy;
     lookupLabel_ = ExplainLookupAnswer(parsed.answer);
     // Only a found place carries coordinates: the zeros of "not found" or of
     // a server error would let "Use Answer" put the town at 0 N, 0 E.

@@ -39,10 +39,7 @@ class LocationPanels {
     // last valid fix and the "Read" label stay.
     void GpsWindowClosed();
 
-    // A one-line service's page: the report gets the heading and the page,
-    // then the answer is applied as below.
-    bool HandleLookupPage(std::string_view page, ReportSink& report);
-    // A read answer: status and accuracy change and the label explains it;
+    // A read answer: the label explains it (status, accuracy, coordinates);
     // the pending answer takes its coordinates only when the place was found
     // (status 200). An unreadable answer only puts its reason in the label.
     // True when the pending answer changed.
@@ -60,8 +57,6 @@ class LocationPanels {
     const std::string& LookupLabel() const { return lookupLabel_; }
     const GeoPoint& LastValidFix() const { return lastValidFix_; }
     const GeoPoint& Pending() const { return pending_; }
-    int LookupStatus() const { return lookupStatus_; }
-    int LookupAccuracy() const { return lookupAccuracy_; }
 
   private:
     std::string gpsAnswer_ = kInitialGpsLabel;
@@ -71,8 +66,6 @@ class LocationPanels {
     std::string lookupLabel_ = kInitialLookupLabel;
     GeoPoint lastValidFix_;
     GeoPoint pending_;
-    int lookupStatus_ = 0;
-    int lookupAccuracy_ = 0;
 };
 
 // The page of a lookup in the report: the heading, then the page's lines.

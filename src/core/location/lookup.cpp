@@ -1,7 +1,7 @@
 #include "location/lookup.h"
 
 #include "astro/primitives.h"
-#include "calendar/html_calendar.h"
+#include "config/latin1.h"
 
 #include <array>
 #include <charconv>
@@ -32,16 +32,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out += '%';
     out += kHex[c >> 4];
     out += kHex[c & 0x0F];
-}
-
-std::optional<int> ParseWholeInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::string RequestText(const LookupRequest& r, std::string (*value)(std::string_view)) {
@@ -229,9 +219,9 @@ std::optional<LookupRequest> ParseLookupRequestText(std::string_view text) {
         pos = at + kRequestKeys[i].size();
     }
     values[5] = text.substr(pos);
-    const auto timeZone = ParseWholeInt(values[3]);
-    const auto dst = ParseWholeInt(values[4]);
-    const auto convention = ParseWholeInt(values[5]);
+    const auto timeZone = ParseMachineInt(values[3]);
+    const auto dst = ParseMachineInt(values[4]);
+    const auto convention = ParseMachineInt(values[5]);
     if (!timeZone || !dst || !convention) {
         return std::nullopt;
     }
@@ -422,8 +412,8 @@ ParsedLookupAnswer ParseLookupAnswer(std::string_view page) {
         items[i] = page.substr(pos, end - pos);
         pos = end;
     }
-    const auto status = ParseWholeInt(items[0]);
-    const auto accuracy = ParseWholeInt(items[1]);
+    const auto status = ParseMachineInt(items[0]);
+    const auto accuracy = ParseMachineInt(items[1]);
     const auto latitude = ParseMachineReal(items[2]);
     const auto longitude = ParseMachineReal(items[3]);
     if (!status || !accuracy || !latitude || !longitude) {
