@@ -6,6 +6,7 @@
 #include "gps_command.h"
 
 #include "astro/primitives.h"
+#include "config/town_input.h"
 #include "context.h"
 #include "location/location_panels.h"
 #include "location/nmea.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -71,10 +73,10 @@ std::string PositiveInt(const std::string& text, const char* what, long max) {
     return {};
 }
 
+// Seconds with a point whatever the locale, as every number of the command line.
 std::string TimeoutCheck(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(v > 0) || v > kMaxTimeout) {
+    const std::optional<double> v = ReadPointNumber(text);
+    if (!v || !(*v > 0) || *v > kMaxTimeout) {
         return "needs a number of seconds above 0, not '" + text + "'";
     }
     return {};
@@ -197,8 +199,9 @@ void AddGpsCommands(CLI::App& app, Context& ctx) {
     gps->add_option("--count", o->count, "how many sentences to handle (default 1)")
         ->type_name("N")
         ->check(Check([](const std::string& t) { return PositiveInt(t, "a count", 1000000); }));
-    gps->add_option("--timeout", o->timeout,
-                    "give up when no sentence comes for that long (default 10)")
+    gps->add_option_function<std::string>(
+           "--timeout", [o](const std::string& text) { o->timeout = *ReadPointNumber(text); },
+           "give up when no sentence comes for that long (default 10)")
         ->type_name("SECONDS")
         ->check(Check(TimeoutCheck));
     ctx.OnRun(gps, [&ctx, o] { return ReadReceiver(ctx, *o); });

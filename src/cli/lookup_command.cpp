@@ -11,6 +11,7 @@
 #include "astro/primitives.h"
 #include "calendar/html_calendar.h"
 #include "config/ini_settings.h"
+#include "config/town_input.h"
 #include "location/location_panels.h"
 #include "state/about.h"
 
@@ -78,24 +79,26 @@ std::string FormatCheck(const std::string& text) {
     return ParseLookupFormat(text) ? "" : "the format is 'osm' or 'line', not '" + text + "'";
 }
 
-// The names as the program's texts hold them (Latin-1); a character beyond
-// it could only reach the service as a '?'.
-bool ToLatin1(const std::string& utf8, std::string& latin1) {
-    latin1 = Utf8ToLatin1(utf8, '\0');
-    return latin1.find('\0') == std::string::npos;
-}
-
 int RunLookup(Context& ctx, const LookupArgs& args) {
-    std::string country, town;
-    if (!ToLatin1(args.country, country) || !ToLatin1(args.town, town)) {
-        return ctx.Usage("the country and the town must be written in Latin-1 characters");
+    // The names as town add stores them (Latin-1); a character beyond it
+    // could only reach the service as a '?'.
+    const std::optional<std::string> country = ArgumentToLatin1(args.country);
+    const std::optional<std::string> town = ArgumentToLatin1(args.town);
+    if (!country || !town) {
+        if (!country) {
+            ctx.Failure(NotLatin1Text(RecordField::Country, args.country));
+        }
+        if (!town) {
+            ctx.Failure(NotLatin1Text(RecordField::TownName, args.town));
+        }
+        return kCouldNot;
     }
     const IniSettings ini = LoadIniSettings(ctx.IniPath());
     const std::string service = args.service.empty() ? ini.lookupService : args.service;
     const LookupFormat format =
         args.format.empty() ? ini.lookupFormat : ParseLookupFormat(args.format).value();
     const std::string request = LookupRequestText(
-        MakeLookupRequest(country, town, args.timeZone, args.dst, args.convention));
+        MakeLookupRequest(*country, *town, args.timeZone, args.dst, args.convention));
 
     EventLoopHost loop;
     ui::LookupTiming timing;

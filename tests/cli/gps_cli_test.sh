@@ -42,6 +42,17 @@ for args in "--baud abc" "--baud 0" "--count 0" "--count -1" "--timeout 0" "--ti
   [[ $status == 2 ]] || fail "gps $args: exit $status, wanted 2 (stderr: $(cat "$WORK/err"))"
 done
 
+# Seconds are written with a point whatever the locale, as every number of
+# the command line: under a decimal-comma locale 0.5 is read, 0,5 refused.
+if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  LC_ALL=fr_FR.UTF-8 "$CLI" gps /dev/duskwheel-no-such-port --timeout 0.5 >"$WORK/out" 2>"$WORK/err" </dev/null
+  status=$?
+  [[ $status == 1 ]] || fail "--timeout 0.5 under fr_FR: exit $status, wanted 1 (stderr: $(cat "$WORK/err"))"
+  LC_ALL=fr_FR.UTF-8 "$CLI" gps /dev/duskwheel-no-such-port --timeout 0,5 >"$WORK/out" 2>"$WORK/err" </dev/null
+  status=$?
+  [[ $status == 2 ]] || fail "--timeout 0,5 under fr_FR: exit $status, wanted 2"
+fi
+
 if ! command -v socat >/dev/null; then
   echo "SKIP: socat is not installed, no pseudo-terminal pair for the serial-line cases"
   ((failures == 0)) && exit 77

@@ -63,6 +63,24 @@ run lookup France 'Saint-Denis & Co' --service "$base" --format line --timezone 
 grep -q 'villeinput=Saint-Denis%20%26%20Co&adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2$' "$work/record" ||
     fail "Saint-Denis: the service received '$(cat "$work/record")'"
 
+# A name is sent the same whether the terminal typed it in UTF-8 or in
+# Latin-1, as town add stores it; a name beyond Latin-1 is refused unasked.
+rm -f "$work/record"
+run lookup France "Montr"$'\xc3\xa9'"al" --service "$base" --format line
+[ "$rc" -eq 0 ] || fail "UTF-8 name: status $rc: $(cat "$work/err")"
+utf8_request=$(grep '^GET ' "$work/record")
+rm -f "$work/record"
+run lookup France $'Montr\xe9al' --service "$base" --format line
+[ "$rc" -eq 0 ] || fail "Latin-1 name: status $rc: $(cat "$work/err")"
+[ "$(grep '^GET ' "$work/record")" = "$utf8_request" ] ||
+    fail "Latin-1 name: the service received '$(cat "$work/record")', wanted '$utf8_request'"
+rm -f "$work/record"
+run lookup Japan $'\xe6\x9d\xb1\xe4\xba\xac' --service "$base" --format line
+[ "$rc" -eq 1 ] || fail "name beyond Latin-1: status $rc, expected 1"
+grep -q $'^duskwheel-cli: town name "\xe6\x9d\xb1\xe4\xba\xac" has characters that data.cfg cannot hold' "$work/err" ||
+    fail "name beyond Latin-1: message was '$(cat "$work/err")'"
+[ -e "$work/record" ] && fail "name beyond Latin-1: the service was asked"
+
 # --verbose shows the page under the report's heading first.
 run --verbose lookup France Paris --service "$base" --format line
 [ "$(head -2 "$work/out")" = "________ HTML recuperation ________
