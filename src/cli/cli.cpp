@@ -1,10 +1,7 @@
 #include "cli.h"
 
-#include "astro_commands.h"
+#include "commands.h"
 #include "context.h"
-#include "gps_command.h"
-#include "lookup_command.h"
-#include "town_commands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -70,17 +67,6 @@ class HelpFormatter : public CLI::Formatter {
     const Context& ctx_;
 };
 
-std::string TownIndexCheck(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto res = std::from_chars(text.data(), end, value);
-    if (text.empty() || text[0] == '-' || text[0] == '+' || res.ec != std::errc() ||
-        res.ptr != end) {
-        return "needs a town index (0, 1, ...), not '" + text + "'";
-    }
-    return {};
-}
-
 // An empty name would silently mean the current folder.
 std::string FolderCheck(const std::string& text) {
     return text.empty() ? "needs a folder name, not an empty text" : std::string();
@@ -130,7 +116,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     app.add_option("--town", ctx.town,
                    "use town N (0-based, see 'towns') instead of the selected one")
         ->type_name("N")
-        ->check(Check(TownIndexCheck));
+        ->transform(TownIndexCheck());
     app.add_flag("--verbose", ctx.verbose, "write the detailed computation report");
 
     AddDayCommands(app, ctx);

@@ -3,7 +3,7 @@
 // The way to try a receiver from a terminal, and the way tests drive a real
 // serial line.
 
-#include "gps_command.h"
+#include "commands.h"
 
 #include "astro/primitives.h"
 #include "config/town_input.h"
@@ -12,17 +12,13 @@
 #include "location/nmea.h"
 
 #include <CLI/CLI.hpp>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
 
-#include <cctype>
-#include <cerrno>
-#include <clocale>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -34,6 +30,7 @@ namespace duskwheel::cli {
 namespace {
 
 constexpr int kMaxSpeed = 4000000;
+constexpr int kMaxCount = 1000000;
 constexpr double kMaxTimeout = 1000000; // seconds; keeps the milliseconds within a timer's range
 
 struct GpsOptions {
@@ -43,15 +40,6 @@ struct GpsOptions {
     double timeout = 10;
 };
 
-class LineSink : public ReportSink {
-  public:
-    explicit LineSink(std::ostream& out) : out_(out) {}
-    void AppendLine(const std::string& line) override { out_ << line << '\n' << std::flush; }
-
-  private:
-    std::ostream& out_;
-};
-
 std::string FromQt(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -59,18 +47,6 @@ std::string FromQt(const QString& text) {
 
 std::string Seconds(double s) {
     return FormatRealPoint(s) + " s";
-}
-
-std::string PositiveInt(const std::string& text, const char* what, long max) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || v < 1 || v > max ||
-        !std::isdigit(static_cast<unsigned char>(text[0]))) {
-        return std::string("needs ") + what + " from 1 to " + std::to_string(max) + ", not '" +
-               text + "'";
-    }
-    return {};
 }
 
 // Seconds with a point whatever the locale, as every number of the command line.
@@ -83,14 +59,7 @@ std::string TimeoutCheck(const std::string& text) {
 }
 
 int ReadReceiver(Context& ctx, const GpsOptions& o) {
-    // Qt's serial port delivers its bytes through an event loop.
-    static int argc = 1;
-    static char name[] = "duskwheel-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (QCoreApplication::instance() == nullptr) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    ctx.StartEventLoop();
 
     QSerialPort port;
     port.setPortName(QString::fromLocal8Bit(o.port.data(), static_cast<qsizetype>(o.port.size())));
@@ -109,7 +78,7 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     port.clearError();
 
     LocationPanels panels;
-    LineSink report(ctx.out);
+    ReportSink& report = ctx.Sink();
     NmeaFramer framer;
     int handled = 0;
     bool fix = false;
@@ -192,13 +161,13 @@ void AddGpsCommands(CLI::App& app, Context& ctx) {
     gps->add_option("PORT", o->port,
                     "the serial port: /dev/ttyUSB0, ttyS0, COM3, a pseudo-terminal")
         ->required()
-        ->type_name("PORT");
+        ->type_name("DEVICE");
     gps->add_option("--baud", o->baud, "the speed in bit/s (default 38400)")
         ->type_name("SPEED")
-        ->check(Check([](const std::string& t) { return PositiveInt(t, "a speed", kMaxSpeed); }));
+        ->transform(WholeNumberCheck(1, kMaxSpeed));
     gps->add_option("--count", o->count, "how many sentences to handle (default 1)")
         ->type_name("N")
-        ->check(Check([](const std::string& t) { return PositiveInt(t, "a count", 1000000); }));
+        ->transform(WholeNumberCheck(1, kMaxCount));
     gps->add_option_function<std::string>(
            "--timeout", [o](const std::string& text) { o->timeout = *ReadPointNumber(text); },
            "give up when no sentence comes for that long (default 10)")

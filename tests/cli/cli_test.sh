@@ -81,7 +81,7 @@ frobnicate|unknown command 'frobnicate'
 --town -1 today|--town: needs a town index (0, 1, ...), not '-1'
 day 2008-02-30|DATE: '2008-02-30' is not a date of the calendar
 days 2008-12-22 2008-12-21|the first date comes after the second
---town 17 today|--town 17: data.cfg has 17 towns, numbered from 0
+--town 17 today|--town 17: there is no town 17: the list has 17 towns, numbered from 0
 CASES
 expect 2 "$CLI" --dir "$ref"
 [[ "$(echo "$err" | head -1)" == "duskwheel-cli: no command given" ]] || fail "no command: $err"
