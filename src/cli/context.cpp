@@ -147,7 +147,8 @@ namespace {
 // `message` tells what was wanted when the text is not a whole number in
 // low..high; a valid text is rewritten in plain digits ("+5", " 5" -> "5")
 // for CLI11's own conversion.
-CLI::Validator WholeNumber(int low, int high, std::function<std::string(const std::string&)> message) {
+CLI::Validator WholeNumber(int low, int high,
+                           std::function<std::string(const std::string&)> message) {
     return CLI::Validator(
         [low, high, message = std::move(message)](std::string& text) -> std::string {
             const std::optional<int> value = ReadWholeNumber(text);
@@ -169,8 +170,8 @@ std::string DateCheck(const std::string& text) {
 
 CLI::Validator WholeNumberCheck(int low, int high) {
     return WholeNumber(low, high, [low, high](const std::string& text) {
-        return "needs a whole number from " + std::to_string(low) + " to " +
-               std::to_string(high) + ", not '" + text + "'";
+        return "needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+               ", not '" + text + "'";
     });
 }
 

@@ -17,7 +17,6 @@
 
 #include <CLI/CLI.hpp>
 
-
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -116,10 +115,10 @@ int RunCheckVersion(Context& ctx) {
 
 void AddLookupCommands(CLI::App& app, Context& ctx) {
     auto args = std::make_shared<LookupArgs>();
-    CLI::App* lookup =
-        ctx.AddCommand(app, "lookup", "COUNTRY TOWN [--service URL] [--format osm|line] [--timeout S]",
-                       "ask the web lookup service for the coordinates of a town;\n"
-                       "print the explained answer and 'fix LATITUDE LONGITUDE'");
+    CLI::App* lookup = ctx.AddCommand(
+        app, "lookup", "COUNTRY TOWN [--service URL] [--format osm|line] [--timeout S]",
+        "ask the web lookup service for the coordinates of a town;\n"
+        "print the explained answer and 'fix LATITUDE LONGITUDE'");
     lookup->add_option("COUNTRY", args->country, "the country")->required()->type_name("NAME");
     lookup->add_option("TOWN", args->town, "the town")->required()->type_name("NAME");
     lookup

@@ -50,7 +50,8 @@ constexpr std::array<TownField, 7> kTownFields = {{
      "country name (\"Saint Jean\" is stored Saint_Jean)"},
     {"NAME", "--name", "N", &TownArguments::name, "town name"},
     {"LATITUDE", "--latitude", "X", &TownArguments::latitude, "degrees, -90..90, negative south"},
-    {"LONGITUDE", "--longitude", "X", &TownArguments::longitude, "degrees, -180..180, negative west"},
+    {"LONGITUDE", "--longitude", "X", &TownArguments::longitude,
+     "degrees, -180..180, negative west"},
     {"TIMEZONE", "--timezone", "Z", &TownArguments::timeZone, "whole hours from UTC, -12..13"},
     {"DST", "--dst", "D", &TownArguments::dst, "0 none, 1 sunday, 2 friday (or the word)"},
     {"CONVENTION", "--convention", "C", &TownArguments::convention, "0..8, see 'conventions'"},
@@ -179,7 +180,8 @@ std::string ConventionParameters(const DuskwheelConfigStruct& c) {
         offsets += (offsets.empty() ? "" : ",") + FormatRealPoint(offset);
     }
     return std::string("asr=") + (c.AsrShafi ? "Shafi" : "Hanafi") +
-           " fajr=" + FormatRealPoint(c.FajrTwilightAngle) + " isha=" + FormatRealPoint(c.IshaTwilightAngle) +
+           " fajr=" + FormatRealPoint(c.FajrTwilightAngle) +
+           " isha=" + FormatRealPoint(c.IshaTwilightAngle) +
            " sunrise_set=" + FormatRealPoint(c.Sunrise_setAngle) +
            " isha_is_maghrib=" + (c.Isha_is_Maghrib ? "1" : "0") +
            " isha_is_maghrib_plus=" + std::to_string(c.Isha_is_Maghrib_plus) +
@@ -239,8 +241,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
     for (const TownField& field : kTownFields) {
         std::optional<std::string>* target = &((*changes).*field.member);
         set->add_option_function<std::string>(
-               field.flag, [target](const std::string& text) { *target = text; },
-               field.description)
+               field.flag, [target](const std::string& text) { *target = text; }, field.description)
             ->type_name(field.form);
     }
     ctx.OnRun(set, [&ctx, changes, setIndex] {
