@@ -5,10 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <exception>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace duskwheel::cli {
 

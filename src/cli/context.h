@@ -81,10 +81,8 @@ class Context {
     int WriteState();
     ProgramState& State() { return state_; }
 
-    // The report as lines on the output stream; message boxes as
-    // "Title: text" lines on the error stream.
+    // The report as lines on the output stream, each as it comes.
     ReportSink& Sink() { return sink_; }
-    Host& HostUi() { return host_; }
     // The serial port and the network deliver through Qt's event loop; the
     // commands that use them start it, once, for the rest of the run.
     void StartEventLoop();
