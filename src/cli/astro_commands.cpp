@@ -2,7 +2,7 @@
 // instant of the town, the town's Qibla with the Sun's bearing, and the Hijri
 // date of a date, as the desktop program's reports write them.
 
-#include "astro_commands.h"
+#include "commands.h"
 
 #include "context.h"
 #include "dates.h"
@@ -47,11 +47,6 @@ std::string ParseTime(const std::string& text, ClockTime& t) {
     return {};
 }
 
-std::string DateCheck(const std::string& text) {
-    Date d{};
-    return ParseDate(text, d);
-}
-
 std::string TimeCheck(const std::string& text) {
     ClockTime t;
     return ParseTime(text, t);
@@ -63,10 +58,7 @@ struct InstantArguments {
     std::string time;
 
     void AddTo(CLI::App* command) {
-        command->add_option("DATE", date, "the local date")
-            ->required()
-            ->type_name("YYYY-MM-DD")
-            ->check(Check(DateCheck));
+        AddDateArgument(command, "DATE", date, "the local date");
         command->add_option("TIME", time, "the local clock time, summer time included")
             ->required()
             ->type_name("HH:MM:SS")
@@ -133,10 +125,7 @@ void AddAstroCommands(CLI::App& app, Context& ctx) {
     auto hijriDate = std::make_shared<std::string>();
     CLI::App* hijri = ctx.AddCommand(app, "hijri", "YYYY-MM-DD",
                                      "that date in words and its Hijri (Umm al-Qura) date");
-    hijri->add_option("DATE", *hijriDate, "the date")
-        ->required()
-        ->type_name("YYYY-MM-DD")
-        ->check(Check(DateCheck));
+    AddDateArgument(hijri, "DATE", *hijriDate, "the date");
     ctx.OnRun(hijri, [&ctx, hijriDate] {
         Date d{};
         ParseDate(*hijriDate, d);

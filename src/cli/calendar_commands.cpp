@@ -1,5 +1,6 @@
 // month, year: the HTML calendars, the same pages as the menu commands write.
 
+#include "commands.h"
 #include "context.h"
 #include "dates.h"
 

@@ -1,17 +1,15 @@
 #include "cli.h"
 
-#include "astro_commands.h"
+#include "commands.h"
 #include "context.h"
-#include "gps_command.h"
-#include "lookup_command.h"
-#include "town_commands.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <exception>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace duskwheel::cli {
 
@@ -70,36 +68,69 @@ class HelpFormatter : public CLI::Formatter {
     const Context& ctx_;
 };
 
-std::string TownIndexCheck(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto res = std::from_chars(text.data(), end, value);
-    if (text.empty() || text[0] == '-' || text[0] == '+' || res.ec != std::errc() ||
-        res.ptr != end) {
-        return "needs a town index (0, 1, ...), not '" + text + "'";
-    }
-    return {};
-}
-
 // An empty name would silently mean the current folder.
 std::string FolderCheck(const std::string& text) {
     return text.empty() ? "needs a folder name, not an empty text" : std::string();
 }
 
-// CLI11 says a command is required when the first word is none of ours.
+// The command the parse reached ("town set" when it got that far), and its
+// words as the user typed them.
+const CLI::App* ReachedCommand(const CLI::App& app) {
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) {
+        at = at->get_subcommands().front();
+    }
+    return at;
+}
+
+std::string CommandWords(const CLI::App* command) {
+    std::string words;
+    for (; command->get_parent() != nullptr; command = command->get_parent()) {
+        words = command->get_name() + (words.empty() ? "" : " " + words);
+    }
+    return words;
+}
+
+// "add, set or delete".
+std::string CommandChoices(const CLI::App* command) {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : command->get_subcommands({})) {
+        names.push_back(sub->get_name());
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return text;
+}
+
+// CLI11's messages speak of its own workings ("A subcommand is required",
+// "The following argument was not expected", "1 required N missing"): say
+// instead what is wrong on the command line, at the command it concerns.
 std::string UsageMessage(const CLI::App& app, const CLI::ParseError& e) {
-    const std::vector<std::string> rest = app.remaining();
-    if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with("-")) {
-        return "unknown command '" + rest.front() + "'";
+    const CLI::App* command = ReachedCommand(app);
+    const std::string words = CommandWords(command);
+    const std::vector<std::string> rest = app.remaining(true);
+    const bool needsCommand = command->get_require_subcommand_min() > 0;
+    // "--town: 1 required N missing": an option given last, without its value.
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && what.ends_with(" missing")) {
+        return what.substr(0, what.find(':')) + " needs a value";
     }
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && !rest.empty() &&
-        rest.front().starts_with("-")) {
-        return "unknown option '" + rest.front() + "'";
+    if (needsCommand && !rest.empty() && !rest.front().starts_with("-")) {
+        return "unknown command '" + (words.empty() ? "" : words + " ") + rest.front() + "'";
     }
-    if (app.get_subcommands().empty() && rest.empty()) {
-        return "no command given";
+    if (needsCommand && rest.empty()) {
+        return words.empty() ? "no command given"
+                             : "'" + words + "' needs a command: " + CommandChoices(command);
     }
-    return e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && !rest.empty()) {
+        if (rest.front().starts_with("-")) {
+            return "unknown option '" + rest.front() + "'";
+        }
+        return "too many arguments for '" + words + "': '" + rest.front() + "'";
+    }
+    return what;
 }
 
 } // namespace
@@ -117,9 +148,10 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     // Options given after the command belong to the program all the same.
     app.fallthrough();
     app.require_subcommand(1);
-    app.footer("Messages go to standard error as 'Title: text'. Exit status: 0 done,\n"
-               "1 could not be done, 2 usage error. Dates run from 1900-03-01 to\n"
-               "2100-02-28, the range of the solar model.");
+    app.footer("Messages go to standard error as 'duskwheel-cli: text', or as 'Title: text'\n"
+               "where the desktop program shows a message box ('Error: File open error').\n"
+               "Exit status: 0 done, 1 could not be done, 2 usage error. Dates run from\n"
+               "1900-03-01 to 2100-02-28, the range of the solar model.");
 
     app.add_option("--dir", ctx.dir,
                    "folder of data.cfg; read_echo.cfg and written files go there too\n"
@@ -130,7 +162,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     app.add_option("--town", ctx.town,
                    "use town N (0-based, see 'towns') instead of the selected one")
         ->type_name("N")
-        ->check(Check(TownIndexCheck));
+        ->transform(TownIndexCheck());
     app.add_flag("--verbose", ctx.verbose, "write the detailed computation report");
 
     AddDayCommands(app, ctx);

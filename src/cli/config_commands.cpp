@@ -1,5 +1,6 @@
 // towns, save: the town list of data.cfg and writing the file back.
 
+#include "commands.h"
 #include "context.h"
 
 #include <CLI/CLI.hpp>
@@ -24,11 +25,12 @@ void AddConfigCommands(CLI::App& app, Context& ctx) {
     });
 
     CLI::App* save = ctx.AddCommand(app, "save", "", "write data.cfg back into DIR");
+    // What was read, never this run's --town and --verbose.
     ctx.OnRun(save, [&ctx] {
-        if (const int status = ctx.LoadState()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
-        return ctx.SaveConfig();
+        return ctx.WriteState();
     });
 }
 

@@ -1,9 +1,15 @@
 #include "context.h"
 
-#include <filesystem>
+#include "dates.h"
+
+#include "config/town_input.h"
 
 #include <CLI/CLI.hpp>
+#include <QCoreApplication>
 
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 namespace duskwheel::cli {
@@ -19,6 +25,8 @@ void Context::StreamHost::ShowError(const std::string& text, const std::string& 
 Context::Context(std::string exeDir, std::ostream& outStream, std::ostream& errStream)
     : out(outStream), err(errStream), exeDir_(std::move(exeDir)), sink_(outStream),
       host_(errStream) {}
+
+Context::~Context() = default;
 
 void Context::DecideFolders() {
     if (folders_) {
@@ -81,14 +89,10 @@ int Context::LoadState() {
     if (status != ReadStatus::Ok && !(status == ReadStatus::SelectionOutOfRange && townGiven)) {
         return Failure("cannot go on: " + state_.DataCfgPath() + " was not read completely");
     }
-    readVerbose_ = state_.Verbose;
-    if (townGiven) {
-        const ProgramState::Selection read = state_.SaveSelection();
-        if (!state_.ApplyTown(town)) {
-            return Usage("--town " + std::to_string(town) + ": data.cfg has " +
-                         std::to_string(state_.TownList.size()) + " towns, numbered from 0");
-        }
-        readSelection_ = read;
+    if (townGiven && !state_.ApplyTown(town)) {
+        const int count = static_cast<int>(state_.TownList.size());
+        return Usage("--town " + std::to_string(town) + ": " +
+                     TownEditText(TownEdit::NoSuchTown, town, count));
     }
     if (verbose) {
         state_.Verbose = 1;
@@ -96,17 +100,30 @@ int Context::LoadState() {
     return kDone;
 }
 
-void Context::UndoRunOptions() {
-    if (readSelection_) {
-        state_.RestoreSelection(*readSelection_);
-        readSelection_.reset();
+int Context::LoadStoredState() {
+    state_.FilesDir = FilesDir();
+    state_.Sink = nullptr;
+    state_.HostUi = &host_;
+    state_.FillNameTables();
+    const ReadStatus status = state_.ReadConfigFile();
+    if (status != ReadStatus::Ok && status != ReadStatus::SelectionOutOfRange) {
+        return Failure("nothing changed: " + state_.DataCfgPath() + " was not read completely");
     }
-    state_.Verbose = readVerbose_;
+    return kDone;
 }
 
-int Context::SaveConfig() {
-    UndoRunOptions();
+int Context::WriteState() {
     return state_.WriteConfigFile() ? static_cast<int>(kDone) : Failure("data.cfg was not written");
+}
+
+void Context::StartEventLoop() {
+    // QCoreApplication keeps a reference to argc and argv for its lifetime.
+    static int argc = 1;
+    static char name[] = "duskwheel-cli";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        eventLoop_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
 }
 
 int Context::Usage(const std::string& message) {
@@ -123,6 +140,53 @@ int Context::Failure(const std::string& message) {
 CLI::Validator Check(std::function<std::string(const std::string&)> check) {
     return CLI::Validator([check = std::move(check)](std::string& text) { return check(text); },
                           "");
+}
+
+namespace {
+
+// `message` tells what was wanted when the text is not a whole number in
+// low..high; a valid text is rewritten in plain digits ("+5", " 5" -> "5")
+// for CLI11's own conversion.
+CLI::Validator WholeNumber(int low, int high,
+                           std::function<std::string(const std::string&)> message) {
+    return CLI::Validator(
+        [low, high, message = std::move(message)](std::string& text) -> std::string {
+            const std::optional<int> value = ReadWholeNumber(text);
+            if (!value || *value < low || *value > high) {
+                return message(text);
+            }
+            text = std::to_string(*value);
+            return {};
+        },
+        "");
+}
+
+std::string DateCheck(const std::string& text) {
+    Date d{};
+    return ParseDate(text, d);
+}
+
+} // namespace
+
+CLI::Validator WholeNumberCheck(int low, int high) {
+    return WholeNumber(low, high, [low, high](const std::string& text) {
+        return "needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+               ", not '" + text + "'";
+    });
+}
+
+CLI::Validator TownIndexCheck() {
+    return WholeNumber(0, std::numeric_limits<int>::max(), [](const std::string& text) {
+        return "needs a town index (0, 1, ...), not '" + text + "'";
+    });
+}
+
+void AddDateArgument(CLI::App* command, const std::string& name, std::string& date,
+                     const std::string& description) {
+    command->add_option(name, date, description)
+        ->required()
+        ->type_name("YYYY-MM-DD")
+        ->check(Check(DateCheck));
 }
 
 } // namespace duskwheel::cli

@@ -8,12 +8,14 @@
 #include "state/host.h"
 #include "state/program_state.h"
 
-#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QCoreApplication;
 
 namespace CLI {
 class App;
@@ -34,6 +36,7 @@ using Action = std::function<int()>;
 class Context {
   public:
     Context(std::string exeDir, std::ostream& out, std::ostream& err);
+    ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
@@ -68,15 +71,21 @@ class Context {
     // the state is ready to compute for a town, else the status to exit with
     // (the reason already written).
     int LoadState();
+    // Reads data.cfg as stored, for a command that changes it and writes it
+    // back: no report, and --town and --verbose left out, since they are for
+    // one run and must never end up in the file. A file whose only fault is
+    // its selected town is read (select mends it); any other failure would
+    // write back less than the file holds, so it is the status to exit with.
+    int LoadStoredState();
+    // Writes data.cfg from the state. kDone, or kCouldNot with the reason written.
+    int WriteState();
     ProgramState& State() { return state_; }
-    // --town and --verbose act on this run only: puts back the selection and
-    // the verbose switch as data.cfg had them. Commands that change and save
-    // the town list call it before their change.
-    void UndoRunOptions();
-    // Writes data.cfg: what was read plus the command's changes, never the
-    // run's options (UndoRunOptions first). kDone, or kCouldNot with the
-    // reason written.
-    int SaveConfig();
+
+    // The report as lines on the output stream, each as it comes.
+    ReportSink& Sink() { return sink_; }
+    // The serial port and the network deliver through Qt's event loop; the
+    // commands that use them start it, once, for the rest of the run.
+    void StartEventLoop();
 
     // "duskwheel-cli: message" on the error stream; return the status.
     int Usage(const std::string& message);
@@ -108,19 +117,21 @@ class Context {
     StreamSink sink_;
     StreamHost host_;
     ProgramState state_;
-    // What --town and --verbose replaced, for UndoRunOptions.
-    std::optional<ProgramState::Selection> readSelection_;
-    std::int32_t readVerbose_ = 0;
+    std::unique_ptr<QCoreApplication> eventLoop_;
     std::map<const CLI::App*, Action> actions_;
     std::map<const CLI::App*, std::string> synopses_;
 };
 
 // A CLI11 check from a function that returns an empty text or the message.
 CLI::Validator Check(std::function<std::string(const std::string&)> check);
-
-// Each group of commands, in its own file.
-void AddDayCommands(CLI::App& app, Context& ctx);      // today, day, days
-void AddConfigCommands(CLI::App& app, Context& ctx);   // towns, save
-void AddCalendarCommands(CLI::App& app, Context& ctx); // month, year
+// A whole number from `low` to `high`, read as data.cfg's numbers are; the
+// text is handed on in plain digits. Give it to an option with transform().
+CLI::Validator WholeNumberCheck(int low, int high);
+// A town index (0, 1, ...): whether the list has that town is for the
+// command to tell. Give it with transform().
+CLI::Validator TownIndexCheck();
+// A required YYYY-MM-DD argument, a date the solar model covers.
+void AddDateArgument(CLI::App* command, const std::string& name, std::string& date,
+                     const std::string& description);
 
 } // namespace duskwheel::cli

@@ -1,13 +1,18 @@
 // today, day, days: the six prayer times of one date or of a run of dates.
 
+#include "commands.h"
 #include "context.h"
 #include "dates.h"
 
+#include "state/display_text.h"
+
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <ctime>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace duskwheel::cli {
 
@@ -23,31 +28,27 @@ Date Today() {
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string DateCheck(const std::string& text) {
-    Date d{};
-    return ParseDate(text, d);
+// The six times of `d` for the town read, as the main window shows them.
+std::array<std::string, kPrayerCount> TimesOf(ProgramState& state, const Date& d) {
+    state.SetDate(d.year, d.month, d.day);
+    state.ComputePrayerTimes();
+    return ShownTimes(state);
 }
 
 // One line per prayer: the name, a blank, hh:mm.
 void PrintDay(Context& ctx, const Date& d) {
-    ProgramState& state = ctx.State();
-    state.SetDate(d.year, d.month, d.day);
-    state.ComputePrayerTimes();
-    for (int p = 0; p < kPrayerCount; ++p) {
-        ctx.out << kPrayerNames[p] << ' '
-                << FormatHoursMinutes(state.FinalTimes[static_cast<std::size_t>(p)]) << '\n';
+    const std::array<std::string, kPrayerCount> times = TimesOf(ctx.State(), d);
+    for (std::size_t p = 0; p < times.size(); ++p) {
+        ctx.out << kPrayerNames[p] << ' ' << times[p] << '\n';
     }
 }
 
 // The date and the six times on one line.
 void PrintDays(Context& ctx, const Date& from, const Date& to) {
-    ProgramState& state = ctx.State();
     for (Date d = from; Serial(d) <= Serial(to); d = NextDay(d)) {
-        state.SetDate(d.year, d.month, d.day);
-        state.ComputePrayerTimes();
         ctx.out << DateText(d);
-        for (double t : state.FinalTimes) {
-            ctx.out << ' ' << FormatHoursMinutes(t);
+        for (const std::string& time : TimesOf(ctx.State(), d)) {
+            ctx.out << ' ' << time;
         }
         ctx.out << '\n';
     }
@@ -67,10 +68,7 @@ void AddDayCommands(CLI::App& app, Context& ctx) {
 
     auto date = std::make_shared<std::string>();
     CLI::App* day = ctx.AddCommand(app, "day", "YYYY-MM-DD", "the six prayer times of that date");
-    day->add_option("DATE", *date, "the date")
-        ->required()
-        ->type_name("YYYY-MM-DD")
-        ->check(Check(DateCheck));
+    AddDateArgument(day, "DATE", *date, "the date");
     ctx.OnRun(day, [&ctx, date] {
         Date d{};
         ParseDate(*date, d);
@@ -85,14 +83,8 @@ void AddDayCommands(CLI::App& app, Context& ctx) {
     auto to = std::make_shared<std::string>();
     CLI::App* days = ctx.AddCommand(app, "days", "FROM TO",
                                     "one line per date from FROM to TO (YYYY-MM-DD, inclusive)");
-    days->add_option("FROM", *from, "the first date")
-        ->required()
-        ->type_name("YYYY-MM-DD")
-        ->check(Check(DateCheck));
-    days->add_option("TO", *to, "the last date")
-        ->required()
-        ->type_name("YYYY-MM-DD")
-        ->check(Check(DateCheck));
+    AddDateArgument(days, "FROM", *from, "the first date");
+    AddDateArgument(days, "TO", *to, "the last date");
     ctx.OnRun(days, [&ctx, from, to] {
         Date first{}, last{};
         ParseDate(*from, first);

@@ -3,26 +3,24 @@
 // The way to try a receiver from a terminal, and the way tests drive a real
 // serial line.
 
-#include "gps_command.h"
+#include "commands.h"
 
 #include "astro/primitives.h"
+#include "config/town_input.h"
 #include "context.h"
 #include "location/location_panels.h"
 #include "location/nmea.h"
 
 #include <CLI/CLI.hpp>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
 
-#include <cctype>
-#include <cerrno>
-#include <clocale>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +30,7 @@ namespace duskwheel::cli {
 namespace {
 
 constexpr int kMaxSpeed = 4000000;
+constexpr int kMaxCount = 1000000;
 constexpr double kMaxTimeout = 1000000; // seconds; keeps the milliseconds within a timer's range
 
 struct GpsOptions {
@@ -39,15 +38,6 @@ struct GpsOptions {
     int baud = 38400;
     int count = 1;
     double timeout = 10;
-};
-
-class LineSink : public ReportSink {
-  public:
-    explicit LineSink(std::ostream& out) : out_(out) {}
-    void AppendLine(const std::string& line) override { out_ << line << '\n' << std::flush; }
-
-  private:
-    std::ostream& out_;
 };
 
 std::string FromQt(const QString& text) {
@@ -59,36 +49,17 @@ std::string Seconds(double s) {
     return FormatRealPoint(s) + " s";
 }
 
-std::string PositiveInt(const std::string& text, const char* what, long max) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || v < 1 || v > max ||
-        !std::isdigit(static_cast<unsigned char>(text[0]))) {
-        return std::string("needs ") + what + " from 1 to " + std::to_string(max) + ", not '" +
-               text + "'";
-    }
-    return {};
-}
-
+// Seconds with a point whatever the locale, as every number of the command line.
 std::string TimeoutCheck(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(v > 0) || v > kMaxTimeout) {
+    const std::optional<double> v = ReadPointNumber(text);
+    if (!v || !(*v > 0) || *v > kMaxTimeout) {
         return "needs a number of seconds above 0, not '" + text + "'";
     }
     return {};
 }
 
 int ReadReceiver(Context& ctx, const GpsOptions& o) {
-    // Qt's serial port delivers its bytes through an event loop.
-    static int argc = 1;
-    static char name[] = "duskwheel-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (QCoreApplication::instance() == nullptr) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    ctx.StartEventLoop();
 
     QSerialPort port;
     port.setPortName(QString::fromLocal8Bit(o.port.data(), static_cast<qsizetype>(o.port.size())));
@@ -107,7 +78,7 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     port.clearError();
 
     LocationPanels panels;
-    LineSink report(ctx.out);
+    ReportSink& report = ctx.Sink();
     NmeaFramer framer;
     int handled = 0;
     bool fix = false;
@@ -190,15 +161,16 @@ void AddGpsCommands(CLI::App& app, Context& ctx) {
     gps->add_option("PORT", o->port,
                     "the serial port: /dev/ttyUSB0, ttyS0, COM3, a pseudo-terminal")
         ->required()
-        ->type_name("PORT");
+        ->type_name("DEVICE");
     gps->add_option("--baud", o->baud, "the speed in bit/s (default 38400)")
         ->type_name("SPEED")
-        ->check(Check([](const std::string& t) { return PositiveInt(t, "a speed", kMaxSpeed); }));
+        ->transform(WholeNumberCheck(1, kMaxSpeed));
     gps->add_option("--count", o->count, "how many sentences to handle (default 1)")
         ->type_name("N")
-        ->check(Check([](const std::string& t) { return PositiveInt(t, "a count", 1000000); }));
-    gps->add_option("--timeout", o->timeout,
-                    "give up when no sentence comes for that long (default 10)")
+        ->transform(WholeNumberCheck(1, kMaxCount));
+    gps->add_option_function<std::string>(
+           "--timeout", [o](const std::string& text) { o->timeout = *ReadPointNumber(text); },
+           "give up when no sentence comes for that long (default 10)")
         ->type_name("SECONDS")
         ->check(Check(TimeoutCheck));
     ctx.OnRun(gps, [&ctx, o] { return ReadReceiver(ctx, *o); });

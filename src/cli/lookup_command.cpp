@@ -2,7 +2,7 @@
 // window's lookup panel asks them; about and check-version: the Help menu's
 // About box and update check.
 
-#include "lookup_command.h"
+#include "commands.h"
 
 #include "context.h"
 
@@ -11,40 +11,19 @@
 #include "astro/primitives.h"
 #include "calendar/html_calendar.h"
 #include "config/ini_settings.h"
+#include "config/town_input.h"
 #include "location/location_panels.h"
 #include "state/about.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QCoreApplication>
-
-#include <charconv>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 namespace duskwheel::cli {
 
 namespace {
-
-// The network needs Qt's event loop, which the command line starts only for
-// the commands that use it.
-class EventLoopHost {
-  public:
-    EventLoopHost() {
-        if (QCoreApplication::instance() == nullptr) {
-            app_.emplace(argc_, argv_);
-        }
-    }
-
-  private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "duskwheel-cli";
-    static inline char* argv_[] = {name_, nullptr};
-    std::optional<QCoreApplication> app_;
-};
 
 // A message of the core without its closing line break.
 std::string Line(std::string text) {
@@ -60,44 +39,32 @@ struct LookupArgs {
     int timeoutSeconds = kLookupTimeoutMs / 1000;
 };
 
-// A whole number from `low` to `high`.
-CLI::Validator RangeCheck(int low, int high) {
-    return Check([low, high](const std::string& text) -> std::string {
-        int value = 0;
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-            return "needs a whole number from " + std::to_string(low) + " to " +
-                   std::to_string(high) + ", not '" + text + "'";
-        }
-        return {};
-    });
-}
-
 std::string FormatCheck(const std::string& text) {
     return ParseLookupFormat(text) ? "" : "the format is 'osm' or 'line', not '" + text + "'";
 }
 
-// The names as the program's texts hold them (Latin-1); a character beyond
-// it could only reach the service as a '?'.
-bool ToLatin1(const std::string& utf8, std::string& latin1) {
-    latin1 = Utf8ToLatin1(utf8, '\0');
-    return latin1.find('\0') == std::string::npos;
-}
-
 int RunLookup(Context& ctx, const LookupArgs& args) {
-    std::string country, town;
-    if (!ToLatin1(args.country, country) || !ToLatin1(args.town, town)) {
-        return ctx.Usage("the country and the town must be written in Latin-1 characters");
+    // The names as town add stores them (Latin-1); a character beyond it
+    // could only reach the service as a '?'.
+    const std::optional<std::string> country = ArgumentToLatin1(args.country);
+    const std::optional<std::string> town = ArgumentToLatin1(args.town);
+    if (!country || !town) {
+        if (!country) {
+            ctx.Failure(NotLatin1Text(RecordField::Country, args.country));
+        }
+        if (!town) {
+            ctx.Failure(NotLatin1Text(RecordField::TownName, args.town));
+        }
+        return kCouldNot;
     }
     const IniSettings ini = LoadIniSettings(ctx.IniPath());
     const std::string service = args.service.empty() ? ini.lookupService : args.service;
     const LookupFormat format =
         args.format.empty() ? ini.lookupFormat : ParseLookupFormat(args.format).value();
     const std::string request = LookupRequestText(
-        MakeLookupRequest(country, town, args.timeZone, args.dst, args.convention));
+        MakeLookupRequest(*country, *town, args.timeZone, args.dst, args.convention));
 
-    EventLoopHost loop;
+    ctx.StartEventLoop();
     ui::LookupTiming timing;
     timing.timeoutMs = args.timeoutSeconds * 1000;
     const ui::LookupResult result = ui::LookupAndWait(service, format, request, timing);
@@ -105,12 +72,7 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
         return ctx.Failure(Line(result.failure));
     }
     if (ctx.verbose) {
-        struct OutSink : ReportSink {
-            std::ostream& out;
-            explicit OutSink(std::ostream& o) : out(o) {}
-            void AppendLine(const std::string& line) override { out << line << '\n'; }
-        } sink(ctx.out);
-        ReportLookupPage(result.page, sink);
+        ReportLookupPage(result.page, ctx.Sink());
     }
     if (result.parsed.error != LookupAnswerError::None) {
         return ctx.Failure(Line(LookupAnswerErrorText(result.parsed.error)));
@@ -136,7 +98,7 @@ int RunCheckVersion(Context& ctx) {
     if (url.isEmpty()) {
         return ctx.Failure(BadUpdateServiceText(ini.versionService));
     }
-    EventLoopHost loop;
+    ctx.StartEventLoop();
     const ui::FetchedPage page = ui::FetchPageAndWait(url, kLookupTimeoutMs);
     if (page.outcome != ui::FetchedPage::Outcome::Page) {
         ui::LookupResult failed = ui::ReadLookupPage(page, LookupFormat::Line);
@@ -152,16 +114,16 @@ int RunCheckVersion(Context& ctx) {
 
 void AddLookupCommands(CLI::App& app, Context& ctx) {
     auto args = std::make_shared<LookupArgs>();
-    CLI::App* lookup =
-        ctx.AddCommand(app, "lookup", "COUNTRY TOWN [--service URL] [--format osm|line]",
-                       "ask the web lookup service for the coordinates of a town;\n"
-                       "print the explained answer and 'fix LATITUDE LONGITUDE'");
-    lookup->add_option("COUNTRY", args->country, "the country")->required();
-    lookup->add_option("TOWN", args->town, "the town")->required();
+    CLI::App* lookup = ctx.AddCommand(
+        app, "lookup", "COUNTRY TOWN [--service URL] [--format osm|line] [--timeout S]",
+        "ask the web lookup service for the coordinates of a town;\n"
+        "print the explained answer and 'fix LATITUDE LONGITUDE'");
+    lookup->add_option("COUNTRY", args->country, "the country")->required()->type_name("NAME");
+    lookup->add_option("TOWN", args->town, "the town")->required()->type_name("NAME");
     lookup
         ->add_option("--service", args->service,
                      "base address of the service (default: Lookup Service of\n"
-                     "Duskwheel.ini in DIR, else OpenStreetMap's Nominatim)")
+                     "Duskwheel.ini, else OpenStreetMap's Nominatim)")
         ->type_name("URL");
     lookup
         ->add_option("--format", args->format,
@@ -171,16 +133,16 @@ void AddLookupCommands(CLI::App& app, Context& ctx) {
         ->check(Check(FormatCheck));
     lookup->add_option("--timezone", args->timeZone, "time zone sent with the request (0)")
         ->type_name("H")
-        ->check(RangeCheck(-12, 13));
+        ->transform(WholeNumberCheck(-12, 13));
     lookup->add_option("--dst", args->dst, "DST rule sent: 0 none, 1 Sunday, 2 Friday (0)")
         ->type_name("N")
-        ->check(RangeCheck(0, 2));
+        ->transform(WholeNumberCheck(0, 2));
     lookup->add_option("--convention", args->convention, "convention index sent (0)")
         ->type_name("N")
-        ->check(RangeCheck(0, 8));
+        ->transform(WholeNumberCheck(0, 8));
     lookup->add_option("--timeout", args->timeoutSeconds, "seconds to wait for the answer (15)")
         ->type_name("S")
-        ->check(RangeCheck(1, 300));
+        ->transform(WholeNumberCheck(1, 300));
     ctx.OnRun(lookup, [&ctx, args] { return RunLookup(ctx, *args); });
 
     CLI::App* about = ctx.AddCommand(app, "about", "", "the About box's text");

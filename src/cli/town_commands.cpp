@@ -5,23 +5,23 @@
 // writes the file back only when the change is valid: a refused change
 // leaves data.cfg byte for byte as it was.
 
-#include "town_commands.h"
+#include "commands.h"
 
 #include "context.h"
 
+#include "astro/primitives.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,56 +29,51 @@ namespace duskwheel::cli {
 
 namespace {
 
-// The reader's messages as "Title: text" lines, as for every other command.
-class ErrorStreamHost : public Host {
-  public:
-    explicit ErrorStreamHost(std::ostream& err) : err_(err) {}
-    void ShowError(const std::string& text, const std::string& title) override {
-        err_ << title << ": " << text << '\n' << std::flush;
-    }
-
-  private:
-    std::ostream& err_;
-};
-
-// data.cfg read as stored, with no report and no option applied. A file
-// whose only fault is its selected town can still be changed (and `select`
-// mends it); any other failure would write back less than the file holds.
-class StoredConfig {
-  public:
-    explicit StoredConfig(Context& ctx) : ctx_(ctx), host_(ctx.err) {
-        state_.FilesDir = ctx.FilesDir();
-        state_.HostUi = &host_;
-        state_.FillNameTables();
-    }
-
-    // kDone, or the status to exit with (the reason written).
-    int Read() {
-        const ReadStatus status = state_.ReadConfigFile();
-        if (status != ReadStatus::Ok && status != ReadStatus::SelectionOutOfRange) {
-            return ctx_.Failure("nothing changed: " + state_.DataCfgPath() +
-                                " was not read completely");
-        }
-        return kDone;
-    }
-
-    int Write() {
-        return state_.WriteConfigFile() ? static_cast<int>(kDone)
-                                        : ctx_.Failure("data.cfg was not written");
-    }
-
-    ProgramState& State() { return state_; }
-
-  private:
-    Context& ctx_;
-    ErrorStreamHost host_;
-    ProgramState state_;
-};
-
 // What the user typed for each field of a town; empty where nothing was given.
 struct TownArguments {
     std::optional<std::string> country, name, latitude, longitude, timeZone, dst, convention;
 };
+
+// The seven fields of a town: the argument of `town add`, the option of
+// `town set` with the form its value takes in the synopsis, where the text
+// goes, and what it is.
+struct TownField {
+    const char* label;
+    const char* flag;
+    const char* form;
+    std::optional<std::string> TownArguments::*member;
+    const char* description;
+};
+
+constexpr std::array<TownField, 7> kTownFields = {{
+    {"COUNTRY", "--country", "C", &TownArguments::country,
+     "country name (\"Saint Jean\" is stored Saint_Jean)"},
+    {"NAME", "--name", "N", &TownArguments::name, "town name"},
+    {"LATITUDE", "--latitude", "X", &TownArguments::latitude, "degrees, -90..90, negative south"},
+    {"LONGITUDE", "--longitude", "X", &TownArguments::longitude,
+     "degrees, -180..180, negative west"},
+    {"TIMEZONE", "--timezone", "Z", &TownArguments::timeZone, "whole hours from UTC, -12..13"},
+    {"DST", "--dst", "D", &TownArguments::dst, "0 none, 1 sunday, 2 friday (or the word)"},
+    {"CONVENTION", "--convention", "C", &TownArguments::convention, "0..8, see 'conventions'"},
+}};
+
+// "COUNTRY NAME ... CONVENTION".
+std::string AddSynopsis() {
+    std::string words;
+    for (const TownField& field : kTownFields) {
+        words += (words.empty() ? "" : " ") + std::string(field.label);
+    }
+    return words;
+}
+
+// "N [--country C] ... [--convention C]".
+std::string SetSynopsis() {
+    std::string words = "N";
+    for (const TownField& field : kTownFields) {
+        words += std::string(" [") + field.flag + " " + field.form + "]";
+    }
+    return words;
+}
 
 int DstFromText(const std::string& text, std::optional<int>& dst) {
     static const std::array<const char*, 3> kNames = {"none", "sunday", "friday"};
@@ -177,37 +172,21 @@ int Refuse(Context& ctx, const std::vector<std::string>& problems) {
     return kCouldNot;
 }
 
-// A town index as typed; a negative or non-numeric one is a usage error, one
-// past the list a refused change.
-std::string TownIndexCheck(const std::string& text) {
-    const std::optional<int> value = ReadWholeNumber(text);
-    if (!value || *value < 0 || text.find_first_of("+-") != std::string::npos) {
-        return "needs a town index (0, 1, ...), not '" + text + "'";
-    }
-    return {};
-}
-
-std::string NumberText(double value) {
-    std::array<char, 32> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 10);
-    return std::string(buf.data(), res.ptr);
-}
-
 // "asr=Shafi fajr=18 isha=17 ...": the parameters under the names data.cfg's
 // comment lines give them, numbers with a point as in the file.
 std::string ConventionParameters(const DuskwheelConfigStruct& c) {
     std::string offsets;
     for (double offset : c.time2add4salat) {
-        offsets += (offsets.empty() ? "" : ",") + NumberText(offset);
+        offsets += (offsets.empty() ? "" : ",") + FormatRealPoint(offset);
     }
     return std::string("asr=") + (c.AsrShafi ? "Shafi" : "Hanafi") +
-           " fajr=" + NumberText(c.FajrTwilightAngle) + " isha=" + NumberText(c.IshaTwilightAngle) +
-           " sunrise_set=" + NumberText(c.Sunrise_setAngle) +
+           " fajr=" + FormatRealPoint(c.FajrTwilightAngle) +
+           " isha=" + FormatRealPoint(c.IshaTwilightAngle) +
+           " sunrise_set=" + FormatRealPoint(c.Sunrise_setAngle) +
            " isha_is_maghrib=" + (c.Isha_is_Maghrib ? "1" : "0") +
            " isha_is_maghrib_plus=" + std::to_string(c.Isha_is_Maghrib_plus) +
            " zuhr_fixe=" + (c.ZuhrFixe ? "1" : "0") +
-           " zuhr_fixe_hour=" + NumberText(c.ZuhrFixeHour) + " offsets=" + offsets;
+           " zuhr_fixe_hour=" + FormatRealPoint(c.ZuhrFixeHour) + " offsets=" + offsets;
 }
 
 } // namespace
@@ -222,26 +201,19 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
 
     auto added = std::make_shared<TownArguments>();
     CLI::App* add =
-        ctx.AddCommand(*town, "add", "COUNTRY NAME LATITUDE LONGITUDE TIMEZONE DST CONVENTION",
+        ctx.AddCommand(*town, "add", AddSynopsis(),
                        "append a town to data.cfg and print its index; numbers with a point");
     add->fallthrough();
-    for (const auto& [label, target, description] :
-         std::array<std::tuple<const char*, std::optional<std::string>*, const char*>, 7>{
-             {{"COUNTRY", &added->country, "country name (\"Saint Jean\" is stored Saint_Jean)"},
-              {"NAME", &added->name, "town name"},
-              {"LATITUDE", &added->latitude, "degrees, -90..90, negative south"},
-              {"LONGITUDE", &added->longitude, "degrees, -180..180, negative west"},
-              {"TIMEZONE", &added->timeZone, "whole hours from UTC, -12..13"},
-              {"DST", &added->dst, "0 none, 1 sunday, 2 friday (or the word)"},
-              {"CONVENTION", &added->convention, "0..8, see 'conventions'"}}}) {
+    for (const TownField& field : kTownFields) {
+        std::optional<std::string>* target = &((*added).*field.member);
         add->add_option_function<std::string>(
-               label, [target](const std::string& text) { *target = text; }, description)
+               field.label, [target](const std::string& text) { *target = text; },
+               field.description)
             ->required()
             ->type_name("");
     }
     ctx.OnRun(add, [&ctx, added] {
-        StoredConfig config(ctx);
-        if (const int status = config.Read()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
         TownData record;
@@ -249,8 +221,8 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         if (!problems.empty()) {
             return Refuse(ctx, problems);
         }
-        const int index = config.State().AppendTown(record);
-        if (const int status = config.Write()) {
+        const int index = ctx.State().AppendTown(record);
+        if (const int status = ctx.WriteState()) {
             return status;
         }
         ctx.out << index << '\n';
@@ -259,37 +231,29 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
 
     auto changes = std::make_shared<TownArguments>();
     auto setIndex = std::make_shared<int>(0);
-    CLI::App* set = ctx.AddCommand(*town, "set",
-                                   "N [--country C] [--name N] [--latitude X] [--longitude X] "
-                                   "[--timezone Z] [--dst D] [--convention C]",
-                                   "change the given fields of town N (see 'towns'); the town\n"
-                                   "in use changes only when it is selected again");
+    CLI::App* set = ctx.AddCommand(*town, "set", SetSynopsis(),
+                                   "change the given fields of town N (see 'towns')");
     set->fallthrough();
-    set->add_option("N", *setIndex, "the town's index")->required()->check(Check(TownIndexCheck));
-    for (const auto& [flag, target, type] :
-         std::array<std::tuple<const char*, std::optional<std::string>*, const char*>, 7>{
-             {{"--country", &changes->country, "C"},
-              {"--name", &changes->name, "N"},
-              {"--latitude", &changes->latitude, "X"},
-              {"--longitude", &changes->longitude, "X"},
-              {"--timezone", &changes->timeZone, "Z"},
-              {"--dst", &changes->dst, "D"},
-              {"--convention", &changes->convention, "C"}}}) {
-        set->add_option_function<std::string>(flag,
-                                              [target](const std::string& text) { *target = text; })
-            ->type_name(type);
+    set->add_option("N", *setIndex, "the town's index")
+        ->required()
+        ->type_name("INDEX")
+        ->transform(TownIndexCheck());
+    for (const TownField& field : kTownFields) {
+        std::optional<std::string>* target = &((*changes).*field.member);
+        set->add_option_function<std::string>(
+               field.flag, [target](const std::string& text) { *target = text; }, field.description)
+            ->type_name(field.form);
     }
     ctx.OnRun(set, [&ctx, changes, setIndex] {
         const TownArguments& a = *changes;
-        if (!a.country && !a.name && !a.latitude && !a.longitude && !a.timeZone && !a.dst &&
-            !a.convention) {
+        if (std::none_of(kTownFields.begin(), kTownFields.end(),
+                         [&a](const TownField& field) { return (a.*field.member).has_value(); })) {
             return ctx.Usage("town set: give at least one field to change");
         }
-        StoredConfig config(ctx);
-        if (const int status = config.Read()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
-        ProgramState& state = config.State();
+        ProgramState& state = ctx.State();
         const int count = static_cast<int>(state.TownList.size());
         if (*setIndex >= count) {
             return ctx.Failure(TownEditText(TownEdit::NoSuchTown, *setIndex, count));
@@ -300,7 +264,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
             return Refuse(ctx, problems);
         }
         state.ChangeTown(*setIndex, changed);
-        return config.Write();
+        return ctx.WriteState();
     });
 
     auto deleteIndex = std::make_shared<int>(0);
@@ -311,20 +275,20 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
     remove->fallthrough();
     remove->add_option("N", *deleteIndex, "the town's index")
         ->required()
-        ->check(Check(TownIndexCheck));
+        ->type_name("INDEX")
+        ->transform(TownIndexCheck());
     ctx.OnRun(remove, [&ctx, deleteIndex] {
-        StoredConfig config(ctx);
-        if (const int status = config.Read()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
-        ProgramState& state = config.State();
+        ProgramState& state = ctx.State();
         const int count = static_cast<int>(state.TownList.size());
         const bool wasSelected = *deleteIndex == state.TownSelected;
         const TownEdit edit = state.DeleteTown(*deleteIndex);
         if (edit != TownEdit::Done) {
             return ctx.Failure(TownEditText(edit, *deleteIndex, count));
         }
-        if (const int status = config.Write()) {
+        if (const int status = ctx.WriteState()) {
             return status;
         }
         if (wasSelected) {
@@ -340,18 +304,18 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
                                       "make town N the selected town of data.cfg (see 'towns')");
     select->add_option("N", *selectIndex, "the town's index")
         ->required()
-        ->check(Check(TownIndexCheck));
+        ->type_name("INDEX")
+        ->transform(TownIndexCheck());
     ctx.OnRun(select, [&ctx, selectIndex] {
-        StoredConfig config(ctx);
-        if (const int status = config.Read()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
-        ProgramState& state = config.State();
+        ProgramState& state = ctx.State();
         if (!state.ApplyTown(*selectIndex)) {
             const int count = static_cast<int>(state.TownList.size());
             return ctx.Failure(TownEditText(TownEdit::NoSuchTown, *selectIndex, count));
         }
-        return config.Write();
+        return ctx.WriteState();
     });
 
     // --- conventions
@@ -360,11 +324,10 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
                        "the nine conventions of data.cfg: index, a tab, the name, a tab,\n"
                        "the parameters as name=value");
     ctx.OnRun(conventions, [&ctx] {
-        StoredConfig config(ctx);
-        if (const int status = config.Read()) {
+        if (const int status = ctx.LoadStoredState()) {
             return status;
         }
-        const ProgramState& state = config.State();
+        const ProgramState& state = ctx.State();
         for (std::size_t i = 0; i < state.Conventions.size(); ++i) {
             const DuskwheelConfigStruct& c = state.Conventions[i];
             ctx.out << i << '\t' << c.Name << '\t' << ConventionParameters(c) << '\n';

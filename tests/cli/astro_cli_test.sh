@@ -135,13 +135,6 @@ same "qibla HH:MM" "$qibla_labels"
 expect_text 0 "${cli[@]}" sun 1900-03-01 00:00:00
 expect_text 0 "${cli[@]}" sun 2100-02-28 23:59:59
 
-# Each command's help shows its arguments.
-for cmd in "sun YYYY-MM-DD HH:MM:SS" "qibla YYYY-MM-DD HH:MM:SS" "moon YYYY-MM-DD HH:MM:SS" "hijri YYYY-MM-DD"; do
-  expect_text 0 "$CLI" "${cmd%% *}" --help
-  [[ "$(head -1 <<<"$out")" == "usage: duskwheel-cli [--dir DIR] [--town N] [--verbose] $cmd" ]] ||
-    fail "${cmd%% *} --help: $(head -1 <<<"$out")"
-done
-
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1

@@ -30,8 +30,10 @@ expect 0 "$CLI" --dir "$ref" towns
   fail "towns: $out"
 [[ "$(echo "$out" | wc -l)" == 17 ]] || fail "towns count"
 
+# Makkah (21.4225 N, 39.8262 E, UTC+3, Umm al-Qura: Isha 90 minutes after Maghrib).
 expect 0 "$CLI" --dir "$ref" --town 1 day 2008-03-21
-[[ "$(echo "$out" | head -1)" == "Fajr "* ]] || fail "--town 1: $out"
+[[ "$out" == $'Fajr 05:08\nChourouk 06:24\nZuhr 12:28\nAsr 15:53\nMaghrib 18:32\nIsha 20:02' ]] ||
+  fail "--town 1: $out"
 
 # The verbose report comes before the times, in Latin-1, with a point under LC_ALL=C.
 expect 0 "$CLI" --dir "$ref" --verbose day 2008-12-21
@@ -57,45 +59,88 @@ cmp -s "$DATA/data.cfg" "$WORK/data.cfg" || fail "save changed the default data.
 leftover="$(cd "$WORK" && ls -A | grep '^\.data\.cfg\.' || true)"
 [[ -z "$leftover" ]] || fail "temporary file left behind: $leftover"
 
-# Usage errors: status 2 and a clear message, never a crash.
-for args in "day 2008-02-30" "day 2008-13-01" "day 21/12/2008" "day" "days 2008-12-22 2008-12-21" \
-            "frobnicate" "--town x today" "--town 17 today" "--dir" "today extra" "--bogus today" \
-            "day 1850-01-01" "day 2100-03-01"; do
-  # shellcheck disable=SC2086
-  expect 2 "$CLI" --dir "$ref" $args
-  [[ "$err" == duskwheel-cli:* ]] || fail "no clear message for '$args': $err"
-done
-expect 0 "$CLI" --dir "$ref" day 2008-02-29
-expect 0 "$CLI" --help
-[[ "$out" == usage:* ]] || fail "--help"
-
-# The usage errors say what is wrong in the user's terms.
+# Usage errors: status 2 and a message that says what is wrong in the
+# user's terms, at the command it concerns, never a crash.
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
   expect 2 "$CLI" --dir "$ref" $args
   [[ "$(echo "$err" | head -1)" == "duskwheel-cli: $message" ]] || fail "'$args' said: $err"
+  [[ -z "$out" ]] || fail "'$args' printed: $out"
 done <<'CASES'
+|no command given
 frobnicate|unknown command 'frobnicate'
 --bogus today|unknown option '--bogus'
+day --bogus 2008-12-21|unknown option '--bogus'
 --town x today|--town: needs a town index (0, 1, ...), not 'x'
 --town -1 today|--town: needs a town index (0, 1, ...), not '-1'
+--town 17 today|--town 17: there is no town 17: the list has 17 towns, numbered from 0
+--dir|--dir needs a value
+today --town|--town needs a value
+day 2008-12-21 --town|--town needs a value
+day|DATE is required
 day 2008-02-30|DATE: '2008-02-30' is not a date of the calendar
+day 2008-13-01|DATE: '2008-13-01' is not a date of the calendar
+day 21/12/2008|DATE: '21/12/2008' is not a date of the form YYYY-MM-DD
+day 1850-01-01|DATE: '1850-01-01' is outside 1900-03-01 .. 2100-02-28, the range of the solar model
+day 2100-03-01|DATE: '2100-03-01' is outside 1900-03-01 .. 2100-02-28, the range of the solar model
 days 2008-12-22 2008-12-21|the first date comes after the second
---town 17 today|--town 17: data.cfg has 17 towns, numbered from 0
+today extra|too many arguments for 'today': 'extra'
+towns extra|too many arguments for 'towns': 'extra'
+select 1 2|too many arguments for 'select': '2'
+town delete 1 2|too many arguments for 'town delete': '2'
+town|'town' needs a command: add, set or delete
+town frob|unknown command 'town frob'
 CASES
-expect 2 "$CLI" --dir "$ref"
-[[ "$(echo "$err" | head -1)" == "duskwheel-cli: no command given" ]] || fail "no command: $err"
+expect 0 "$CLI" --dir "$ref" day 2008-02-29
 
-# Every command has its own help, with its arguments in the usage line; the
-# help never touches data.cfg.
+# Every command has its own help, with its arguments in the usage line and
+# each argument and option described; the main help lists each command with
+# its arguments. No help touches data.cfg.
 expect 0 "$CLI" --help
+[[ "$out" == usage:* ]] || fail "--help"
 mainhelp="$out"
-for cmd in "today" "day YYYY-MM-DD" "days FROM TO" "towns" "save" "month YYYY-MM" "year YYYY"; do
-  expect 0 "$CLI" --dir "$WORK/nowhere" "${cmd%% *}" --help
-  [[ "$(echo "$out" | head -1)" == "usage: duskwheel-cli [--dir DIR] [--town N] [--verbose] $cmd" ]] ||
-    fail "${cmd%% *} --help: $(echo "$out" | head -1)"
-  grep -q "^  $cmd " <<<"$mainhelp" || fail "--help does not list '$cmd'"
-done
+[[ "$mainhelp" == *"Exit status: 0 done"* ]] || fail "--help has no exit statuses"
+while IFS='|' read -r cmd synopsis; do
+  # shellcheck disable=SC2086
+  expect 0 "$CLI" --dir "$WORK/nowhere" $cmd --help
+  [[ "$(echo "$out" | head -1)" == "usage: duskwheel-cli [--dir DIR] [--town N] [--verbose] $cmd${synopsis:+ $synopsis}" ]] ||
+    fail "$cmd --help: $(echo "$out" | head -1)"
+  # CLI11's own type names and an argument named twice read as noise.
+  grep -Eq '\b(TEXT|INT|FLOAT|UINT)\b|^  ([A-Z]+) \2\b' <<<"$out" && fail "$cmd --help: $(grep -E '\b(TEXT|INT|FLOAT|UINT)\b|^  ([A-Z]+) \2\b' <<<"$out")"
+  # Every argument and option described, beside its name or on the next line.
+  awk '/^(Arguments|Options):/ { section = 1; next }
+       /^$/ { section = 0 }
+       section {
+         if (pending && $0 !~ /^ {25}[^ ]/) bad = 1
+         pending = $0 ~ /^  [^ ]/ && substr($0, 26) !~ /[^ ]/
+       }
+       END { exit !(bad || pending) }' <<<"$out" && fail "$cmd --help has an undescribed entry: $out"
+  [[ "$cmd" == "town "* ]] || grep -qF -- "  ${cmd}${synopsis:+ $synopsis}" <<<"$mainhelp" ||
+    fail "--help does not list '$cmd${synopsis:+ $synopsis}'"
+done <<'CASES'
+today|
+day|YYYY-MM-DD
+days|FROM TO
+towns|
+save|
+month|YYYY-MM
+year|YYYY
+sun|YYYY-MM-DD HH:MM:SS
+qibla|YYYY-MM-DD HH:MM:SS
+moon|YYYY-MM-DD HH:MM:SS
+hijri|YYYY-MM-DD
+town|add|set|delete ...
+town add|COUNTRY NAME LATITUDE LONGITUDE TIMEZONE DST CONVENTION
+town set|N [--country C] [--name N] [--latitude X] [--longitude X] [--timezone Z] [--dst D] [--convention C]
+town delete|N
+select|N
+conventions|
+gps|PORT [--baud SPEED] [--count N] [--timeout SECONDS]
+lookup|COUNTRY TOWN [--service URL] [--format osm|line] [--timeout S]
+about|
+check-version|
+CASES
+[[ ! -e "$WORK/nowhere" ]] || fail "a help made $WORK/nowhere"
 
 # The options before the command may also follow it.
 expect 0 "$CLI" --dir "$ref" --town 1 day 2008-03-21

@@ -3,11 +3,7 @@
 # socat, the command on one end, this script writing a receiver's sentences
 # into the other at 38400 bit/s. Without socat only the cases that need no
 # line run, and the test reports itself skipped (status 77).
-set -u
-CLI="$1"
-WORK="$(mktemp -d)"
-export LC_ALL=C
-failures=0
+source "$(dirname "$0")/harness.bash"
 socat_pid=""
 cli_pid=""
 
@@ -20,27 +16,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 MUNICH='$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A'
 SOUTH_WEST='$GPRMC,123519,A,4807.038,S,01131.000,W,022.4,084.4,230394,003.1,W*65'
 NO_FIX='$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D'
 
 # --- without a line
-"$CLI" gps /dev/duskwheel-no-such-port >"$WORK/out" 2>"$WORK/err" </dev/null
-status=$?
-[[ $status == 1 ]] || fail "missing port: exit $status, wanted 1"
-grep -q '/dev/duskwheel-no-such-port' "$WORK/err" || fail "missing port not named: $(cat "$WORK/err")"
+expect 1 "$CLI" gps /dev/duskwheel-no-such-port
+[[ "$err" == *'/dev/duskwheel-no-such-port'* ]] || fail "missing port not named: $err"
 
 for args in "--baud abc" "--baud 0" "--count 0" "--count -1" "--timeout 0" "--timeout x" ""; do
   # shellcheck disable=SC2086
-  "$CLI" gps $args ${args:+/dev/null} >"$WORK/out" 2>"$WORK/err" </dev/null
-  status=$?
-  [[ $status == 2 ]] || fail "gps $args: exit $status, wanted 2 (stderr: $(cat "$WORK/err"))"
+  expect 2 "$CLI" gps $args ${args:+/dev/null}
 done
+
+# Seconds are written with a point whatever the locale, as every number of
+# the command line: under a decimal-comma locale 0.5 is read, 0,5 refused.
+if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  expect 1 env LC_ALL=fr_FR.UTF-8 "$CLI" gps /dev/duskwheel-no-such-port --timeout 0.5
+  expect 2 env LC_ALL=fr_FR.UTF-8 "$CLI" gps /dev/duskwheel-no-such-port --timeout 0,5
+fi
 
 if ! command -v socat >/dev/null; then
   echo "SKIP: socat is not installed, no pseudo-terminal pair for the serial-line cases"
@@ -142,10 +136,7 @@ start_line && {
 
 # Nothing at all.
 start_line && {
-  "$CLI" gps "$receiver" --timeout 0.3 >"$WORK/out" 2>"$WORK/err" </dev/null
-  status=$?
-  out="$(cat "$WORK/out")"
-  [[ $status == 1 ]] || fail "silence: exit $status, wanted 1"
+  expect 1 "$CLI" gps "$receiver" --timeout 0.3
   [[ "$out" == "no fix" ]] || fail "silence printed: $out"
   grep -q "nothing from $receiver" "$WORK/err" || fail "silence not told: $(cat "$WORK/err")"
   stop_line
@@ -159,7 +150,7 @@ start_line && {
   grep -q "stopped" "$WORK/err" || fail "vanished line not told: $(cat "$WORK/err")"
 }
 
-if ((failures > 0)); then
+if ((failures)); then
   echo "$failures failure(s)"
   exit 1
 fi

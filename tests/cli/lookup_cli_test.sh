@@ -3,18 +3,10 @@
 # explained answer and the fix, both service formats, the defaults of
 # Duskwheel.ini, and every way a lookup can fail.
 # Usage: bash lookup_cli_test.sh CLI REPO_DATA_DIR TEST_DATA_DIR FAKE_SERVICE
-set -u
-export LC_ALL=C # the explanation is Latin-1 bytes
-cli=$1
+source "$(dirname "$0")/harness.bash"
 service=$4
+work=$WORK
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-work=$(cd "$(mktemp -d)" && pwd -P)
 server_pid=
 stop() {
     if [ -n "$server_pid" ]; then
@@ -23,7 +15,7 @@ stop() {
         server_pid=
     fi
 }
-trap 'stop; rm -rf "$work"' EXIT
+trap 'stop; rm -rf "$WORK"' EXIT
 
 # Starts the service with its reply options; sets $base. Requests go to $work/record.
 serve() {
@@ -38,19 +30,15 @@ serve() {
     base="http://127.0.0.1:$(cat "$work/port")/"
 }
 
-# Runs the program; leaves its status in $rc and its output in $work/out, $work/err.
-run() {
-    "$cli" --dir "$work/files" "$@" >"$work/out" 2>"$work/err"
-    rc=$?
-}
+# The program on the folder of this test's files.
+cli() { "$CLI" --dir "$work/files" "$@"; }
 mkdir "$work/files"
 
 explained_rue=$(printf 'Status=200  Accuracy=6  Latitude=48.8566  Longitude=2.3522\nCoordonn\351es corrects.\nPr\351cision de la localisation : Rue.')
 
 # --- the one-line service: the explained answer, then the fix
 serve --body '200 6 48.8566 2.3522'
-run lookup France Paris --service "$base" --format line
-[ "$rc" -eq 0 ] || fail "line: status $rc: $(cat "$work/err")"
+expect 0 cli lookup France Paris --service "$base" --format line
 [ "$(cat "$work/out")" = "$explained_rue
 fix 48.8566 2.3522" ] || fail "line: printed '$(cat "$work/out")'"
 grep -qx 'GET /maj.php?paysinput=France&villeinput=Paris&adresseinput=Paris&Timezoneinput=0&DSTinput=0&ConventionSelected=0' "$work/record" ||
@@ -58,20 +46,33 @@ grep -qx 'GET /maj.php?paysinput=France&villeinput=Paris&adresseinput=Paris&Time
 grep -q '^User-Agent: Duskwheel/1.4 ' "$work/record" || fail "line: no User-Agent naming the program"
 
 # A blank and an ampersand stay in the town's name; the request's numbers as given.
-run lookup France 'Saint-Denis & Co' --service "$base" --format line --timezone 1 --dst 1 --convention 2
-[ "$rc" -eq 0 ] || fail "Saint-Denis: status $rc"
+expect 0 cli lookup France 'Saint-Denis & Co' --service "$base" --format line --timezone 1 --dst 1 --convention 2
 grep -q 'villeinput=Saint-Denis%20%26%20Co&adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2$' "$work/record" ||
     fail "Saint-Denis: the service received '$(cat "$work/record")'"
 
+# A name is sent the same whether the terminal typed it in UTF-8 or in
+# Latin-1, as town add stores it; a name beyond Latin-1 is refused unasked.
+rm -f "$work/record"
+expect 0 cli lookup France "Montr"$'\xc3\xa9'"al" --service "$base" --format line
+utf8_request=$(grep '^GET ' "$work/record")
+rm -f "$work/record"
+expect 0 cli lookup France $'Montr\xe9al' --service "$base" --format line
+[ "$(grep '^GET ' "$work/record")" = "$utf8_request" ] ||
+    fail "Latin-1 name: the service received '$(cat "$work/record")', wanted '$utf8_request'"
+rm -f "$work/record"
+expect 1 cli lookup Japan $'\xe6\x9d\xb1\xe4\xba\xac' --service "$base" --format line
+grep -q $'^duskwheel-cli: town name "\xe6\x9d\xb1\xe4\xba\xac" has characters that data.cfg cannot hold' "$work/err" ||
+    fail "name beyond Latin-1: message was '$(cat "$work/err")'"
+[ -e "$work/record" ] && fail "name beyond Latin-1: the service was asked"
+
 # --verbose shows the page under the report's heading first.
-run --verbose lookup France Paris --service "$base" --format line
+expect 0 cli --verbose lookup France Paris --service "$base" --format line
 [ "$(head -2 "$work/out")" = "________ HTML recuperation ________
 200 6 48.8566 2.3522" ] || fail "--verbose printed '$(cat "$work/out")'"
 
 # --- Nominatim: the same explanation and fix from its JSON
 serve --content-type 'application/json; charset=utf-8' --body '[{"place_id":1,"lat":"48.8588897","lon":"2.3200410","category":"boundary","type":"administrative","addresstype":"city","name":"Paris"}]'
-run lookup France Paris --service "$base" --format osm
-[ "$rc" -eq 0 ] || fail "osm: status $rc: $(cat "$work/err")"
+expect 0 cli lookup France Paris --service "$base" --format osm
 [ "$(head -1 "$work/out")" = "Status=200  Accuracy=4  Latitude=48.8588897  Longitude=2.320041" ] ||
     fail "osm: printed '$(cat "$work/out")'"
 [ "$(tail -1 "$work/out")" = "fix 48.8588897 2.320041" ] || fail "osm: last line '$(tail -1 "$work/out")'"
@@ -81,72 +82,66 @@ grep -qx 'GET /search?format=jsonv2&country=France&city=Paris&limit=1' "$work/re
 # --- the service and its format from Duskwheel.ini in DIR
 serve --body '200 4 45.75 4.85'
 printf '[Internet]\r\nLookup Service=%s\r\nLookup Format=line\r\n' "$base" >"$work/files/Duskwheel.ini"
-run lookup France Lyon
-[ "$rc" -eq 0 ] || fail "Duskwheel.ini: status $rc: $(cat "$work/err")"
+expect 0 cli lookup France Lyon
 [ "$(tail -1 "$work/out")" = "fix 45.75 4.85" ] || fail "Duskwheel.ini: printed '$(cat "$work/out")'"
 rm "$work/files/Duskwheel.ini"
 
-# --- failures: a message on the error stream, status 1, no fix
+# --- failures (status 1, checked by expect): a message on the error stream, no fix
 check_failure() { # name, expected message part
-    [ "$rc" -eq 1 ] || fail "$1: status $rc, expected 1"
     grep -q "^duskwheel-cli: .*$2" "$work/err" || fail "$1: message was '$(cat "$work/err")'"
     grep -q '^fix ' "$work/out" && fail "$1: printed a fix"
 }
 serve --body '602 0 0 0'
-run lookup Nowhere Atlantis --service "$base" --format line
+expect 1 cli lookup Nowhere Atlantis --service "$base" --format line
 check_failure "not found" "status 602"
 grep -q "^Status=602 " "$work/out" || fail "not found: the answer was not explained"
 
 serve --content-type application/json --body '[]'
-run lookup Nowhere Atlantis --service "$base" --format osm
+expect 1 cli lookup Nowhere Atlantis --service "$base" --format osm
 check_failure "osm not found" "status 602"
 
 serve --status 500 --reason 'Internal Server Error' --body 'oops'
-run lookup France Paris --service "$base" --format line
+expect 1 cli lookup France Paris --service "$base" --format line
 check_failure "HTTP error" "HTTP 500 Internal Server Error"
 
 serve --body 'garbage'
-run lookup France Paris --service "$base" --format line
+expect 1 cli lookup France Paris --service "$base" --format line
 check_failure "garbage" "$(printf 'R\351ponse incompl\350te')"
 
 serve --silent
-run lookup France Paris --service "$base" --format line --timeout 1
+expect 1 cli lookup France Paris --service "$base" --format line --timeout 1
 check_failure "no answer" "en 1 secondes"
 stop
 
-run lookup France Paris --service http://127.0.0.1:1/ --format line
+expect 1 cli lookup France Paris --service http://127.0.0.1:1/ --format line
 check_failure "no network" "injoignable"
 
 # --- usage errors: status 2, nothing asked
 for args in "lookup France" "lookup France Paris --format json" "lookup France Paris --timeout 0" \
     "lookup France Paris --dst 3"; do
     # shellcheck disable=SC2086
-    run $args
-    [ "$rc" -eq 2 ] || fail "'$args': status $rc, expected 2"
+    expect 2 cli $args
 done
 
 # --- about: the About box's text
-run about
-[ "$rc" -eq 0 ] || fail "about: status $rc"
+expect 0 cli about
 [ "$(head -1 "$work/out")" = "Duskwheel v1.4" ] || fail "about: first line '$(head -1 "$work/out")'"
 [ "$(tail -1 "$work/out" | tail -c 5)" = "V1.4" ] || fail "about: last line '$(tail -1 "$work/out")'"
 
 # --- check-version: nothing asked without a service; the service's page with one
-run check-version
-[ "$rc" -eq 0 ] || fail "check-version without a service: status $rc"
+expect 0 cli check-version
 [ "$(head -1 "$work/out")" = "Duskwheel v1.4 is running." ] ||
     fail "check-version without a service printed '$(cat "$work/out")'"
 serve --content-type 'text/html; charset=UTF-8' --body '<html><body><p>Version 1.5 is out.</p></body></html>'
 printf '[Internet]\r\nVersion Service=%supdates\r\n' "$base" >"$work/files/Duskwheel.ini"
-run check-version
-[ "$rc" -eq 0 ] || fail "check-version: status $rc: $(cat "$work/err")"
+expect 0 cli check-version
 [ "$(cat "$work/out")" = "Version 1.5 is out." ] || fail "check-version printed '$(cat "$work/out")'"
 grep -qx 'GET /updates/checkversion.php?pcversion=1.4' "$work/record" ||
     fail "check-version: the service received '$(cat "$work/record")'"
 stop
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
 fi
 echo "lookup command line: all checks passed"

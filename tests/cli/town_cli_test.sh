@@ -23,8 +23,10 @@ expect 0 cli towns
 [[ "$(echo "$out" | head -1)" == $'0\tFrance : Paris *' ]] || fail "the selection moved: $out"
 grep -q '^2 Canada  *Saint_Jean  *45.3  *-73.26  *-5  *1  *2 *'$'\r''$' "$dir/data.cfg" ||
   fail "data.cfg line: $(grep Saint_Jean "$dir/data.cfg")"
+# Its times: 45.3 N, 73.26 W, UTC-5, Egyptian convention (Fajr 19.5, Isha 17.5).
 expect 0 cli --town 17 day 2008-12-21
-[[ "$(echo "$out" | head -1)" == "Fajr "* ]] || fail "no times for the new town: $out"
+[[ "$out" == $'Fajr 05:33\nChourouk 07:30\nZuhr 11:51\nAsr 13:56\nMaghrib 16:13\nIsha 17:58' ]] ||
+  fail "times of the new town: $out"
 # A name typed in UTF-8 is stored in Latin-1, like every text of data.cfg;
 # the DST rule may be given by name, and the option may follow the command.
 expect 0 "$CLI" town add Canada "Montr"$'\xc3\xa9'"al" 45.5019 -73.5674 -5 sunday 1 --dir "$dir"
@@ -107,8 +109,11 @@ expect 0 cli towns
 expect 0 cli town delete 17
 [[ "$err" == "duskwheel-cli: the selected town is now 16 (Canada : Saint_Jean_sur_Richelieu)" ]] ||
   fail "delete of the selected town: $err"
+# The times are those of the town now selected: 45.3 S in its summer, the
+# Friday rule not applying in December.
 expect 0 cli day 2008-12-21
-[[ "$(echo "$out" | head -1)" == "Fajr "* ]] || fail "no valid selection after deleting it: $out"
+[[ "$out" == $'Fajr 01:00\nChourouk 04:02\nZuhr 11:51\nAsr 16:01\nMaghrib 19:41\nIsha 22:10' ]] ||
+  fail "times after deleting the selected town: $out"
 
 # The last town cannot be deleted.
 one="$WORK/one"
