@@ -236,10 +236,14 @@ void TFormTowns::Prepare(int selected) {
 }
 
 LookupRequest TFormTowns::RequestFromFields() const {
-    // As typed: the request shows the names as the user wrote them.
+    // As typed: the request shows the names as the user wrote them. A list
+    // with nothing chosen (a new user's cleared fields) asks with the
+    // default, UTC, no DST, the first convention, rather than an index the
+    // service cannot read.
+    const int zone = CBTimeZoneTown->currentIndex();
     return MakeLookupRequest(ToLatin1(EditCountryName->text()), ToLatin1(EditTownName->text()),
-                             CBTimeZoneTown->currentIndex() + kFirstTimeZone, RGDST->ItemIndex(),
-                             LBConvention->currentIndex());
+                             zone < 0 ? 0 : zone + kFirstTimeZone, std::max(RGDST->ItemIndex(), 0),
+                             std::max(LBConvention->currentIndex(), 0));
 }
 
 int TFormTowns::ChosenTown() const {
