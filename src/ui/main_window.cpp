@@ -69,7 +69,7 @@ void TFormMain::FormCreate() {
     state_.FillNameTables();
 
     // The four windows it owns, in this order, each handed what it needs.
-    towns_ = new TFormTowns(state_, ini_, services_, this);
+    towns_ = new TFormTowns(state_, services_, this);
     BuildTownPanels();
     settings_ = new TFormSettings(state_, services_, this);
     connect(settings_, &TFormSettings::VerboseChosen, ui_->CBVerbose, &QCheckBox::setChecked);

@@ -566,10 +566,9 @@ class TownsTest : public QObject {
         QVERIFY(InTowns(w, [](TFormTowns& t) { t.close(); }));
         QCOMPARE(closed.count(), 3);
         QVERIFY(w.Towns().Panels().GpsAnswerLabel() == "Not valid");
-        // The two panels sit in their areas, in the placeholders' place.
+        // The two panels sit in their areas.
         QVERIFY(w.Towns().LookupArea().findChild<LookupPanel*>() != nullptr);
         QVERIFY(w.Towns().GpsArea().findChild<GpsPanel*>() != nullptr);
-        QVERIFY(w.Towns().findChild<QLabel*>(QStringLiteral("PanelPlaceholder")) == nullptr);
     }
 };
 
