@@ -6,7 +6,7 @@
 
 #include "context.h"
 
-#include "ui/lookup_client.h"
+#include "lookup_client.h"
 
 #include "astro/primitives.h"
 #include "calendar/html_calendar.h"

@@ -130,7 +130,6 @@ UiServices FilesOfThisRun(const RunHooks& hooks) {
 } // namespace
 
 int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
-    // 1, 2. The application and its title.
     DuskwheelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duskwheel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("duskwheel"));
@@ -140,7 +139,7 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     try {
-        // 3. The windows, in their order. A signal before they stand ends the
+        // The windows, in their order. A signal before they stand ends the
         // program at once: there is nothing to save yet.
         ApplicationWindows windows(FilesOfThisRun(hooks));
         TFormMain& main = windows.Main();
@@ -150,7 +149,6 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
         }
         main.CenterOnScreen();
         main.show();
-        // 4.
         QApplication::exec();
     } catch (const std::exception& e) {
         ShowException(QString::fromLocal8Bit(e.what()));

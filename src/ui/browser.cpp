@@ -14,6 +14,13 @@
 
 namespace duskwheel::ui {
 
+namespace {
+
+// A page the network has not delivered by then is reported as timed out.
+constexpr int kTimeoutMs = 15000;
+
+} // namespace
+
 TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
     NoteWindowCreated("TFormBrowser");
     setObjectName(QStringLiteral("FormBrowser"));
@@ -55,7 +62,7 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
     }
     WebBrowser1->setPlainText(tr("Loading %1 ...").arg(address.toDisplayString()));
     Present(size);
-    FetchPage(*network_, address, timeoutMs_, this, [this, navigation](const FetchedPage& page) {
+    FetchPage(*network_, address, kTimeoutMs, this, [this, navigation](const FetchedPage& page) {
         if (navigation != navigation_) {
             return; // the window has moved on to another page
         }

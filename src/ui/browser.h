@@ -42,7 +42,6 @@ class TFormBrowser : public QWidget {
     QUrl Address() const { return address_; }
     QString PageText() const;            // the text of what is shown
     int Loads() const { return loads_; } // pages asked of the network so far
-    void SetTimeout(int ms) { timeoutMs_ = ms; }
 
   signals:
     void PageShown(); // a page, or the reason there is none, is now shown
@@ -54,7 +53,6 @@ class TFormBrowser : public QWidget {
     QNetworkAccessManager* network_ = nullptr;
     QUrl address_;
     int loads_ = 0;
-    int timeoutMs_ = 15000;
     quint64 navigation_ = 0; // only the last page asked for is shown
 };
 

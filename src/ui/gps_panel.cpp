@@ -130,10 +130,6 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
 
 GpsPanel::~GpsPanel() = default;
 
-QString GpsPanel::Title() {
-    return QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)");
-}
-
 SerialLine GpsPanel::Line() const {
     SerialLine line = line_;
     line.portName = FromLatin1(settings_.comPort);

@@ -49,9 +49,6 @@ class GpsPanel : public QWidget {
              ErrorMessage showError = {}, QWidget* parent = nullptr);
     ~GpsPanel() override;
 
-    // The caption of the frame the town window puts around the panel.
-    static QString Title();
-
     bool IsOpen() const { return port_->isOpen(); }
     // The line the next Connect opens: name and speed from the settings.
     SerialLine Line() const;

@@ -42,9 +42,6 @@ class LookupPanel : public QWidget {
     Q_OBJECT
 
   public:
-    // The caption of the group the town window puts the panel in.
-    static constexpr const char* kCaption = "Search longitude / latitude via Google map (internet)";
-
     // `settings` gives the service and its format at each request (the
     // values the program last read or wrote); the report lines go to the
     // state's report sink whatever the verbose switch says.
@@ -54,7 +51,6 @@ class LookupPanel : public QWidget {
 
     // The answer label again from the pending texts (the window reopened).
     void ShowAnswer();
-    bool Busy() const { return client_.Busy(); }
     // Shorter waits for the tests.
     void SetTiming(LookupTiming timing) { client_.SetTiming(timing); }
 

@@ -59,32 +59,30 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::FormCreate() {
-    // 1. Hidden menu items.
+    // Menu entries this version does not offer.
     ui_->Wallyearcalendar1->setVisible(false);
     ui_->Wallyearcalendarhtml1->setVisible(false);
     ui_->LCD1->setVisible(false);
 
-    // 2, 3.
+    // The report starts quiet; the name tables come before any text is made.
     state_.Verbose = 0;
     state_.FillNameTables();
 
-    // 4. The four windows it owns, in this order, each handed what it needs.
-    towns_ = new TFormTowns(state_, ini_, services_, this);
+    // The four windows it owns, in this order, each handed what it needs.
+    towns_ = new TFormTowns(state_, services_, this);
     BuildTownPanels();
     settings_ = new TFormSettings(state_, services_, this);
     connect(settings_, &TFormSettings::VerboseChosen, ui_->CBVerbose, &QCheckBox::setChecked);
     display_ = std::make_unique<TFormDisplay>();
     options_ = new TFormOptions(*display_, this);
 
-    // 5, 6.
+    // The settings first (they place the display), then the towns and conventions.
     iniPath_ = QDir(services_.IniDir()).filePath(QStringLiteral("Duskwheel.ini"));
     Read_ini();
     state_.ReadConfigFile();
 
-    // 7 to 9.
     ShowConfigRead();
 
-    // 10.
     CreateTrayIcon();
 
     // Escape, as the reader of data.cfg polls it, and the end of a session.

@@ -39,8 +39,4 @@ void RadioGroup::SetItemIndex(int index) {
     group_->setExclusive(true);
 }
 
-QRadioButton* RadioGroup::Item(int index) const {
-    return qobject_cast<QRadioButton*>(group_->button(index));
-}
-
 } // namespace duskwheel::ui

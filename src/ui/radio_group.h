@@ -5,7 +5,6 @@
 #include <QGroupBox>
 
 class QButtonGroup;
-class QRadioButton;
 
 namespace duskwheel::ui {
 
@@ -22,7 +21,6 @@ class RadioGroup : public QGroupBox {
     int ItemIndex() const;
     // An index outside the items chooses none.
     void SetItemIndex(int index);
-    QRadioButton* Item(int index) const;
 
   private:
     QButtonGroup* group_ = nullptr;

@@ -6,7 +6,6 @@
 #include "text.h"
 #include "typed_fields.h"
 
-#include "config/ini_settings.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 #include "state/program_state.h"
@@ -29,8 +28,8 @@ namespace duskwheel::ui {
 
 namespace {
 
-constexpr int kFirstTimeZone = -12, kLastTimeZone = 13;
-const char* const kPanelPlaceholder = "PanelPlaceholder";
+constexpr int kFirstTimeZone = static_cast<int>(kTimeZoneRange.min);
+constexpr int kLastTimeZone = static_cast<int>(kTimeZoneRange.max);
 
 QPushButton* NewButton(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -69,9 +68,8 @@ QString LabelOf(const TownData& town) {
 
 } // namespace
 
-TFormTowns::TFormTowns(ProgramState& state, IniSettings& settings, UiServices services,
-                       QWidget* parent)
-    : QDialog(parent), state_(state), settings_(settings), services_(std::move(services)) {
+TFormTowns::TFormTowns(ProgramState& state, UiServices services, QWidget* parent)
+    : QDialog(parent), state_(state), services_(std::move(services)) {
     NoteWindowCreated("TFormTowns");
     setObjectName(QStringLiteral("FormTowns"));
     setWindowTitle(QStringLiteral("Town coordinate settings"));
@@ -170,11 +168,7 @@ void TFormTowns::BuildForm() {
     auto area = [this, top](const char* name, const QString& caption) {
         auto* box = new QGroupBox(caption, this);
         box->setObjectName(QString::fromLatin1(name));
-        auto* layout = new QVBoxLayout(box);
-        auto* placeholder = new QLabel(QStringLiteral("(not available in this version yet)"), box);
-        placeholder->setObjectName(QString::fromLatin1(kPanelPlaceholder));
-        placeholder->setEnabled(false);
-        layout->addWidget(placeholder);
+        new QVBoxLayout(box);
         top->addWidget(box, 1);
         return box;
     };
@@ -236,10 +230,14 @@ void TFormTowns::Prepare(int selected) {
 }
 
 LookupRequest TFormTowns::RequestFromFields() const {
-    // As typed: the request shows the names as the user wrote them.
+    // As typed: the request shows the names as the user wrote them. A list
+    // with nothing chosen (a new user's cleared fields) asks with the
+    // default, UTC, no DST, the first convention, rather than an index the
+    // service cannot read.
+    const int zone = CBTimeZoneTown->currentIndex();
     return MakeLookupRequest(ToLatin1(EditCountryName->text()), ToLatin1(EditTownName->text()),
-                             CBTimeZoneTown->currentIndex() + kFirstTimeZone, RGDST->ItemIndex(),
-                             LBConvention->currentIndex());
+                             zone < 0 ? 0 : zone + kFirstTimeZone, std::max(RGDST->ItemIndex(), 0),
+                             std::max(LBConvention->currentIndex(), 0));
 }
 
 int TFormTowns::ChosenTown() const {
@@ -312,9 +310,10 @@ std::optional<TownData> TFormTowns::TownFromFields(FieldErrors& errors) const {
     word(EditTownName, RecordField::TownName, town.Name);
     real(IDC_latitude, RecordField::Latitude, town.latitude);
     real(IDC_longitude, RecordField::Longitude, town.longitude);
-    town.TimeZone = chosen(CBTimeZoneTown, CBTimeZoneTown->currentIndex(), RecordField::TimeZone,
-                           QStringLiteral("one of -12 to 13")) +
-                    kFirstTimeZone;
+    town.TimeZone =
+        chosen(CBTimeZoneTown, CBTimeZoneTown->currentIndex(), RecordField::TimeZone,
+               QStringLiteral("one of %1 to %2").arg(kFirstTimeZone).arg(kLastTimeZone)) +
+        kFirstTimeZone;
     town.DST = chosen(RGDST, RGDST->ItemIndex(), RecordField::DST,
                       QStringLiteral("None, Sunday or Friday"));
     town.Convention = chosen(LBConvention, LBConvention->currentIndex(), RecordField::Convention,
@@ -481,9 +480,6 @@ QString TFormTowns::TownInUseText() const {
 }
 
 void TFormTowns::PlacePanel(QGroupBox* area, QWidget* panel) {
-    if (QWidget* placeholder = area->findChild<QWidget*>(QString::fromLatin1(kPanelPlaceholder))) {
-        delete placeholder;
-    }
     area->layout()->addWidget(panel);
 }
 

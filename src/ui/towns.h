@@ -30,7 +30,6 @@ class QVBoxLayout;
 
 namespace duskwheel {
 class ProgramState;
-struct IniSettings;
 } // namespace duskwheel
 
 namespace duskwheel::ui {
@@ -44,7 +43,7 @@ class TFormTowns : public QDialog {
   public:
     static constexpr int kClientWidth = 533, kClientHeight = 506;
 
-    TFormTowns(ProgramState& state, IniSettings& settings, UiServices services, QWidget* parent);
+    TFormTowns(ProgramState& state, UiServices services, QWidget* parent);
     ~TFormTowns() override;
 
     // data.cfg was read with a matching town count: the convention list shows
@@ -67,8 +66,6 @@ class TFormTowns : public QDialog {
     // --- for the coordinate panels
     // The pending answer and the panels' labels, kept for the whole run.
     LocationPanels& Panels() { return panels_; }
-    // The GPS receiver's serial port and speed (Duskwheel.ini).
-    IniSettings& SerialSettings() { return settings_; }
     // The two framed areas, captioned as the panels are, and the panels put
     // into them (the window owns them from then on).
     QGroupBox& LookupArea() const { return *lookupArea_; }
@@ -114,7 +111,6 @@ class TFormTowns : public QDialog {
     void PlacePanel(QGroupBox* area, QWidget* panel);
 
     ProgramState& state_;
-    IniSettings& settings_;
     UiServices services_;
     LocationPanels panels_;
 

@@ -51,7 +51,6 @@ struct Rig {
                                            [this](const QString& text, const QString& title) {
                                                messages.push_back({text, title});
                                            });
-        panel->setWindowTitle(GpsPanel::Title());
     }
 
     QString Caption() const { return Button("ButtonConnectCOM").text(); }

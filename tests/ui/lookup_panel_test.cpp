@@ -12,11 +12,15 @@
 #include "location/location_panels.h"
 #include "state/program_state.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +41,29 @@ class RecordingSink : public ReportSink {
   public:
     std::vector<std::string> lines;
     void AppendLine(const std::string& line) override { lines.push_back(line); }
+};
+
+// An environment variable set for a scope, then as it was (unset if it was).
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+        qputenv(name_, value);
+    }
+    ~ScopedEnv() {
+        if (wasSet_) {
+            qputenv(name_, saved_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray saved_;
 };
 
 QString Latin1(const std::string& text) {
@@ -370,6 +397,33 @@ class LookupPanelTest : public QObject {
         QCOMPARE(arrivals.size(), std::size_t{2});
         QVERIFY2(arrivals[1] >= 395, // two clocks, each to the millisecond
                  qPrintable(QString::number(arrivals[1])));
+    }
+
+    // The pace is kept among this user's own processes only: a slot far
+    // ahead that someone else left in the machine's shared temporary folder
+    // holds nothing up, and the pace is noted in the user's runtime folder.
+    void anotherUsersSlotDelaysNothing() {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        PanelRig rig;
+        rig.ini.lookupFormat = LookupFormat::Nominatim;
+        rig.panel->SetTiming({5000, 400});
+        rig.service.reply.contentType = "application/json";
+        rig.service.reply.body = NominatimPlace("city", "45.75", "4.85");
+        const QString host = QUrl(rig.service.Base()).authority().replace(':', '_');
+        QFile planted(QDir(QDir::tempPath()).filePath(QStringLiteral("duskwheel-pace-") + host));
+        QVERIFY(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        planted.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 10000));
+        planted.close();
+
+        rig.Button("ButtonGenereRequette").click();
+        const bool answered = rig.RequestServer();
+        planted.remove();
+        QFile::remove(planted.fileName() + QStringLiteral(".lock"));
+        QVERIFY(answered);
+        QCOMPARE(rig.service.requests.size(), 1);
+        QVERIFY(!QDir(runtime.path()).isEmpty());
     }
 
     // The user edits the request before sending: the edited text is sent,

@@ -322,6 +322,40 @@ class TownsTest : public QObject {
         QVERIFY(!FieldTexts(w)[0].isEmpty());
     }
 
+    // "Set Request" reads the fields; a list with nothing chosen (a new
+    // user's cleared fields) asks with the list's default, never an index
+    // the service cannot read.
+    void setRequestReadsTheFields_data() {
+        QTest::addColumn<bool>("newUser");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("a town shown")
+            << false
+            << QStringLiteral("paysinput=USA&villeinput=New_York&adresseinput=New_York&"
+                              "Timezoneinput=-5&DSTinput=1&ConventionSelected=0");
+        QTest::newRow("a new user, nothing chosen")
+            << true
+            << QStringLiteral("paysinput=Canada&villeinput=Laval&adresseinput=Laval&"
+                              "Timezoneinput=0&DSTinput=0&ConventionSelected=0");
+    }
+    void setRequestReadsTheFields() {
+        QFETCH(bool, newUser);
+        QFETCH(QString, request);
+        Fixture fx;
+        if (!newUser) {
+            fx.WriteConfig({NewYork()});
+        }
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            if (newUser) {
+                Edit(t, "EditCountryName").setText(QStringLiteral("Canada"));
+                Edit(t, "EditTownName").setText(QStringLiteral("Laval"));
+            }
+            Click(t, "ButtonGenereRequette");
+            QCOMPARE(Edit(t, "EditRequest").text(), request);
+        }));
+    }
+
     void addingThenExitKeepsTheTownInMemoryUntilSaved() {
         Fixture fx;
         fx.WriteConfig({Paris(), Sydney()});
@@ -532,10 +566,9 @@ class TownsTest : public QObject {
         QVERIFY(InTowns(w, [](TFormTowns& t) { t.close(); }));
         QCOMPARE(closed.count(), 3);
         QVERIFY(w.Towns().Panels().GpsAnswerLabel() == "Not valid");
-        // The two panels sit in their areas, in the placeholders' place.
+        // The two panels sit in their areas.
         QVERIFY(w.Towns().LookupArea().findChild<LookupPanel*>() != nullptr);
         QVERIFY(w.Towns().GpsArea().findChild<GpsPanel*>() != nullptr);
-        QVERIFY(w.Towns().findChild<QLabel*>(QStringLiteral("PanelPlaceholder")) == nullptr);
     }
 };
 

@@ -84,7 +84,6 @@ class LookupClient {
     LookupClient& operator=(const LookupClient&) = delete;
 
     void SetTiming(LookupTiming timing) { timing_ = timing; }
-    const LookupTiming& Timing() const { return timing_; }
 
     // Sends what the request field holds to the service at `base`; `done`
     // runs once with the result (at once for an empty request or an

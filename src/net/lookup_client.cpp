@@ -1,5 +1,7 @@
 #include "lookup_client.h"
 
+#include "text.h"
+
 #include "astro/primitives.h"
 #include "state/about.h"
 
@@ -16,6 +18,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -27,10 +30,7 @@ namespace duskwheel::ui {
 
 namespace {
 
-std::string Latin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+constexpr int kPaceLockWaitMs = 200;
 
 QByteArray CharsetOf(const QByteArray& contentType) {
     for (const QByteArray& part : contentType.split(';')) {
@@ -46,8 +46,30 @@ QByteArray CharsetOf(const QByteArray& contentType) {
     return {};
 }
 
+// Where this user's Duskwheel processes note their next request slots: the
+// runtime folder (private to the user, emptied at logout, by the XDG
+// base-directory rules), else the user's cache. Never the machine's shared
+// temporary folder, where another user could hold the lock or plant a slot
+// far ahead. Empty when neither can be made.
+QString PaceFolder() {
+    QString base;
+    // Without the variable Qt makes a folder of its own in /tmp, and warns.
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (base.isEmpty()) {
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    }
+    if (base.isEmpty()) {
+        return {};
+    }
+    // One name for the desktop program and the command line alike.
+    const QString folder = QDir(base).filePath(QStringLiteral("duskwheel"));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 // When the next request to `host` may leave, in milliseconds from now, and
-// that slot taken. The slots live in a small file beside the other
+// that slot taken. The slots live in a small file beside the user's other
 // processes' (a script running the command line in a loop stays within the
 // pace too); where it cannot be used, this process still keeps the pace.
 qint64 ReserveRequestSlot(const QString& host, int spacingMs) {
@@ -58,13 +80,16 @@ qint64 ReserveRequestSlot(const QString& host, int spacingMs) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     qint64 slot = std::max(now, nextFree.value(host));
 
+    const QString folder = PaceFolder();
     QString name = host;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("duskwheel-pace-") + name);
+    const QString path = QDir(folder).filePath(QStringLiteral("pace-") + name);
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(5000);
     QFile stamp(path);
-    if (lock.tryLock(2000) && stamp.open(QIODevice::ReadWrite)) {
+    // The lock is only ever held for a read and a write: a short wait on the
+    // GUI thread, and the in-process pace should it still be held.
+    if (!folder.isEmpty() && lock.tryLock(kPaceLockWaitMs) && stamp.open(QIODevice::ReadWrite)) {
         bool ok = false;
         const qint64 stored = stamp.readAll().trimmed().toLongLong(&ok);
         // A slot far ahead is no queue but a clock set back: ignore it.
@@ -87,14 +112,14 @@ std::string FailureOf(const FetchedPage& page) {
     case FetchedPage::Outcome::Page:
         return "";
     case FetchedPage::Outcome::NoNetwork:
-        return LookupFailureText(LookupFailure::NoNetwork, Latin1(page.reason));
+        return LookupFailureText(LookupFailure::NoNetwork, ToLatin1(page.reason));
     case FetchedPage::Outcome::TimedOut:
         return LookupFailureText(LookupFailure::TimedOut, SecondsText(page.timeoutMs));
     case FetchedPage::Outcome::HttpError:
         return LookupFailureText(
             LookupFailure::HttpError,
-            Latin1(QString::number(page.httpStatus) +
-                   (page.reason.isEmpty() ? QString() : QStringLiteral(" ") + page.reason)));
+            ToLatin1(QString::number(page.httpStatus) +
+                     (page.reason.isEmpty() ? QString() : QStringLiteral(" ") + page.reason)));
     }
     return "";
 }
@@ -225,10 +250,10 @@ LookupResult ReadLookupPage(const FetchedPage& page, LookupFormat format) {
     result.answered = true;
     const QString text = page.Text();
     if (format == LookupFormat::Nominatim) {
-        result.page = Latin1(text);
+        result.page = ToLatin1(text);
         result.parsed = ReadNominatimJson(page.body);
     } else {
-        result.page = page.IsHtml() ? HtmlPageText(Latin1(text)) : Latin1(text);
+        result.page = page.IsHtml() ? HtmlPageText(ToLatin1(text)) : ToLatin1(text);
         result.parsed = ParseLookupAnswer(result.page);
     }
     return result;
