@@ -65,9 +65,9 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
         MakeLookupRequest(*country, *town, args.timeZone, args.dst, args.convention));
 
     ctx.StartEventLoop();
-    ui::LookupTiming timing;
+    net::LookupTiming timing;
     timing.timeoutMs = args.timeoutSeconds * 1000;
-    const ui::LookupResult result = ui::LookupAndWait(service, format, request, timing);
+    const net::LookupResult result = net::LookupAndWait(service, format, request, timing);
     if (!result.answered) {
         return ctx.Failure(Line(result.failure));
     }
@@ -94,14 +94,14 @@ int RunCheckVersion(Context& ctx) {
         ctx.out << NoUpdateServiceText(ctx.IniPath());
         return kDone;
     }
-    const QUrl url = ui::WebAddress(VersionCheckAddress(ini.versionService));
+    const QUrl url = net::WebAddress(VersionCheckAddress(ini.versionService));
     if (url.isEmpty()) {
         return ctx.Failure(BadUpdateServiceText(ini.versionService));
     }
     ctx.StartEventLoop();
-    const ui::FetchedPage page = ui::FetchPageAndWait(url, kLookupTimeoutMs);
-    if (page.outcome != ui::FetchedPage::Outcome::Page) {
-        ui::LookupResult failed = ui::ReadLookupPage(page, LookupFormat::Line);
+    const net::FetchedPage page = net::FetchPageAndWait(url, kLookupTimeoutMs);
+    if (page.outcome != net::FetchedPage::Outcome::Page) {
+        net::LookupResult failed = net::ReadLookupPage(page, LookupFormat::Line);
         return ctx.Failure(Line(failed.failure));
     }
     const QByteArray text = page.Text().toLatin1();

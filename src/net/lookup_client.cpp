@@ -26,7 +26,7 @@
 #include <memory>
 #include <utility>
 
-namespace duskwheel::ui {
+namespace duskwheel::net {
 
 namespace {
 
@@ -334,4 +334,4 @@ FetchedPage FetchPageAndWait(const QUrl& url, int timeoutMs) {
     return result;
 }
 
-} // namespace duskwheel::ui
+} // namespace duskwheel::net

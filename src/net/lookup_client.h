@@ -18,7 +18,7 @@
 class QNetworkAccessManager;
 class QObject;
 
-namespace duskwheel::ui {
+namespace duskwheel::net {
 
 // An http or https address with a host: the only kind the program fetches.
 // Empty when `address` is none.
@@ -108,4 +108,4 @@ LookupResult LookupAndWait(const std::string& base, LookupFormat format,
 // Fetches one page and waits for it (the command line's update check).
 FetchedPage FetchPageAndWait(const QUrl& url, int timeoutMs);
 
-} // namespace duskwheel::ui
+} // namespace duskwheel::net

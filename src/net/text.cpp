@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace duskwheel::ui {
+namespace duskwheel {
 
 std::string ToFilePath(const QString& path) {
     const QByteArray bytes = QFile::encodeName(path);
@@ -13,4 +13,4 @@ QString FromFilePath(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-} // namespace duskwheel::ui
+} // namespace duskwheel

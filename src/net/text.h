@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace duskwheel::ui {
+namespace duskwheel {
 
 inline QString FromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -24,4 +24,4 @@ inline std::string ToLatin1(const QString& text) {
 std::string ToFilePath(const QString& path);
 QString FromFilePath(const std::string& path);
 
-} // namespace duskwheel::ui
+} // namespace duskwheel

@@ -62,38 +62,39 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
     }
     WebBrowser1->setPlainText(tr("Loading %1 ...").arg(address.toDisplayString()));
     Present(size);
-    FetchPage(*network_, address, kTimeoutMs, this, [this, navigation](const FetchedPage& page) {
-        if (navigation != navigation_) {
-            return; // the window has moved on to another page
-        }
-        switch (page.outcome) {
-        case FetchedPage::Outcome::Page:
-            if (page.IsHtml()) {
-                WebBrowser1->setHtml(page.Text());
-            } else {
-                WebBrowser1->setPlainText(page.Text());
+    net::FetchPage(
+        *network_, address, kTimeoutMs, this, [this, navigation](const net::FetchedPage& page) {
+            if (navigation != navigation_) {
+                return; // the window has moved on to another page
             }
-            break;
-        case FetchedPage::Outcome::HttpError:
-            WebBrowser1->setPlainText(tr("The page %1 could not be shown: the server answered "
-                                         "with the error %2 %3.")
-                                          .arg(page.url.toDisplayString())
-                                          .arg(page.httpStatus)
-                                          .arg(page.reason));
-            break;
-        case FetchedPage::Outcome::TimedOut:
-            WebBrowser1->setPlainText(
-                tr("The page %1 could not be shown: the server did not answer within %2 s.")
-                    .arg(page.url.toDisplayString())
-                    .arg(page.timeoutMs / 1000.0));
-            break;
-        case FetchedPage::Outcome::NoNetwork:
-            WebBrowser1->setPlainText(tr("The page %1 could not be shown: %2.")
-                                          .arg(page.url.toDisplayString(), page.reason));
-            break;
-        }
-        emit PageShown();
-    });
+            switch (page.outcome) {
+            case net::FetchedPage::Outcome::Page:
+                if (page.IsHtml()) {
+                    WebBrowser1->setHtml(page.Text());
+                } else {
+                    WebBrowser1->setPlainText(page.Text());
+                }
+                break;
+            case net::FetchedPage::Outcome::HttpError:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: the server answered "
+                                             "with the error %2 %3.")
+                                              .arg(page.url.toDisplayString())
+                                              .arg(page.httpStatus)
+                                              .arg(page.reason));
+                break;
+            case net::FetchedPage::Outcome::TimedOut:
+                WebBrowser1->setPlainText(
+                    tr("The page %1 could not be shown: the server did not answer within %2 s.")
+                        .arg(page.url.toDisplayString())
+                        .arg(page.timeoutMs / 1000.0));
+                break;
+            case net::FetchedPage::Outcome::NoNetwork:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: %2.")
+                                              .arg(page.url.toDisplayString(), page.reason));
+                break;
+            }
+            emit PageShown();
+        });
 }
 
 void TFormBrowser::ShowFile(const QString& path, QSize size) {

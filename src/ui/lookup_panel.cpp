@@ -92,10 +92,10 @@ void LookupPanel::ButtonMAJClick() {
     ButtonMAJ->setEnabled(false);
     window()->setCursor(Qt::BusyCursor);
     client_.Send(settings_.lookupService, settings_.lookupFormat, ToLatin1(EditRequest->text()),
-                 [this](const LookupResult& result) { Finish(result); });
+                 [this](const net::LookupResult& result) { Finish(result); });
 }
 
-void LookupPanel::Finish(const LookupResult& result) {
+void LookupPanel::Finish(const net::LookupResult& result) {
     ButtonMAJ->setEnabled(true);
     window()->unsetCursor();
     if (state_.Sink != nullptr) {

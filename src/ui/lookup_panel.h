@@ -52,7 +52,7 @@ class LookupPanel : public QWidget {
     // The answer label again from the pending texts (the window reopened).
     void ShowAnswer();
     // Shorter waits for the tests.
-    void SetTiming(LookupTiming timing) { client_.SetTiming(timing); }
+    void SetTiming(net::LookupTiming timing) { client_.SetTiming(timing); }
 
   public slots:
     void ButtonGenereRequetteClick();
@@ -66,13 +66,13 @@ class LookupPanel : public QWidget {
     void LookupFinished();
 
   private:
-    void Finish(const LookupResult& result);
+    void Finish(const net::LookupResult& result);
 
     LocationPanels& panels_;
     const IniSettings& settings_;
     ProgramState& state_;
     LookupPanelLinks links_;
-    LookupClient client_;
+    net::LookupClient client_;
 
     QPushButton* ButtonGenereRequette = nullptr;
     QLineEdit* EditRequest = nullptr;

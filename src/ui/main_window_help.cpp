@@ -43,7 +43,7 @@ void TFormMain::Che1Click() {
                          TFormBrowser::kVersionSize);
         return;
     }
-    const QUrl url = WebAddress(VersionCheckAddress(base));
+    const QUrl url = net::WebAddress(VersionCheckAddress(base));
     if (url.isEmpty()) {
         browser.ShowText(QUrl(),
                          FromLatin1("Duskwheel v" + VersionText() + " is running.\n\n" +
