@@ -1,6 +1,7 @@
 #include "browser.h"
 
 #include "creation_log.h"
+#include "dialog_support.h"
 #include "lookup_client.h"
 
 #include <QDir>
@@ -107,18 +108,8 @@ void TFormBrowser::ShowFile(const QString& path, QSize size) {
 }
 
 void TFormBrowser::PlaceBeside(const QWidget* window) {
-    if (window == nullptr || window->screen() == nullptr) {
-        return;
-    }
-    const QRect screen = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const int w = frameGeometry().width();
-    const int top =
-        std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - height()));
-    if (frame.right() + 1 + w <= screen.right() + 1) {
-        move(frame.right() + 1, top);
-    } else if (frame.left() - w >= screen.left()) {
-        move(frame.left() - w, top);
+    if (window != nullptr) {
+        move(PositionBeside(*this, *window));
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace duskwheel::ui {
 
 namespace {
@@ -113,6 +115,29 @@ void CentreOnScreen(QWidget* dialog) {
     const QRect avail = screen->availableGeometry();
     const QSize size = dialog->frameGeometry().size();
     dialog->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QPoint PositionBeside(const QWidget& window, const QWidget& anchor) {
+    const QRect m = anchor.frameGeometry();
+    QPoint at(m.x() + m.width(), m.y());
+    const QScreen* screen = anchor.screen();
+    if (screen == nullptr) {
+        return at;
+    }
+    const QRect avail = screen->availableGeometry();
+    QSize size = window.frameGeometry().size();
+    if (size == window.size()) {
+        // Never shown, so no frame yet: it will get one like the anchor's.
+        size += anchor.frameGeometry().size() - anchor.size();
+    }
+    if (at.x() + size.width() > avail.x() + avail.width()) {
+        const int leftSide = m.x() - size.width();
+        at.setX(leftSide >= avail.x() ? leftSide : avail.x() + avail.width() - size.width());
+    }
+    at.setX(std::max(at.x(), avail.x()));
+    at.setY(std::clamp(at.y(), avail.y(),
+                       std::max(avail.y(), avail.y() + avail.height() - size.height())));
+    return at;
 }
 
 } // namespace duskwheel::ui

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QPoint;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -40,5 +41,10 @@ void AddGenerateButtons(QDialog* dialog, QHBoxLayout* choice, const QString& gen
 
 // Centres a dialog on its owner's screen (else the primary one).
 void CentreOnScreen(QWidget* dialog);
+
+// Where a window goes beside another: to its right, else to its left when
+// the right has no room, and always onto the anchor's screen, where the user
+// can reach it.
+QPoint PositionBeside(const QWidget& window, const QWidget& anchor);
 
 } // namespace duskwheel::ui

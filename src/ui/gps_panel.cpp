@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -55,9 +54,9 @@ Label* NewLabel(QWidget* parent, const QString& name, const QString& hint) {
 } // namespace
 
 GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& state,
-                   ErrorMessage showError, QWidget* parent)
+                   UiServices services, QWidget* parent)
     : QWidget(parent), panels_(panels), settings_(settings), state_(state),
-      showError_(std::move(showError)) {
+      services_(std::move(services)) {
     setObjectName(QStringLiteral("PanelGPS"));
     port_ = new QSerialPort(this);
     port_->setObjectName(QStringLiteral("ComPort1"));
@@ -306,12 +305,7 @@ void GpsPanel::ButtonReadGPSClick() {
 }
 
 void GpsPanel::ShowError(const QString& text) {
-    const QString title = QStringLiteral("Error");
-    if (showError_) {
-        showError_(text, title);
-        return;
-    }
-    QMessageBox::critical(this, title, text);
+    services_.ShowError(text, QStringLiteral("Error"));
 }
 
 } // namespace duskwheel::ui

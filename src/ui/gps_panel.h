@@ -13,13 +13,12 @@
 
 #include "com_port_dialog.h"
 #include "location/nmea.h"
+#include "ui_services.h"
 
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -39,14 +38,11 @@ class GpsPanel : public QWidget {
     Q_OBJECT
 
   public:
-    // A modal error message: text and title.
-    using ErrorMessage = std::function<void(const QString& text, const QString& title)>;
-
     // `state` receives the report lines (ProgramState::Report, whatever the
-    // verbose switch says); `showError` tells the user why a port could not
-    // be opened or stopped; empty: a message box with an error icon.
+    // verbose switch says); `services` tells the user why a port could not
+    // be opened or stopped.
     GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& state,
-             ErrorMessage showError = {}, QWidget* parent = nullptr);
+             UiServices services, QWidget* parent = nullptr);
     ~GpsPanel() override;
 
     bool IsOpen() const { return port_->isOpen(); }
@@ -85,7 +81,7 @@ class GpsPanel : public QWidget {
     LocationPanels& panels_;
     IniSettings& settings_;
     ProgramState& state_;
-    ErrorMessage showError_;
+    UiServices services_;
 
     // Data bits, parity, stop bits and flow control chosen in the dialog, and
     // the speed a "Baud Rate" of 0 (the port's own speed) stands for.

@@ -2,6 +2,7 @@
 
 #include "compass_art.h"
 #include "creation_log.h"
+#include "dialog_support.h"
 #include "text.h"
 
 #include <QEvent>
@@ -171,28 +172,7 @@ void TFormKibla::ShowBeside(const QWidget& main) {
         return;
     }
     if (!userPlaced_) {
-        const QRect m = main.frameGeometry();
-        QPoint at(m.x() + m.width(), m.y());
-        // A window off the screen could not be reached: where the right side
-        // has no room it goes to the main window's left, or at least onto
-        // the screen.
-        if (const QScreen* screen = main.screen()) {
-            const QRect avail = screen->availableGeometry();
-            QSize size = frameGeometry().size();
-            if (size == this->size()) {
-                // Never shown, so no frame yet: it will get one like the
-                // main window's.
-                size += main.frameGeometry().size() - main.size();
-            }
-            if (at.x() + size.width() > avail.x() + avail.width()) {
-                const int leftSide = m.x() - size.width();
-                at.setX(leftSide >= avail.x() ? leftSide
-                                              : avail.x() + avail.width() - size.width());
-            }
-            at.setX(std::max(at.x(), avail.x()));
-            at.setY(std::clamp(at.y(), avail.y(),
-                               std::max(avail.y(), avail.y() + avail.height() - size.height())));
-        }
+        const QPoint at = PositionBeside(*this, main);
         move(at);
         placedAt_ = at;
     }

@@ -27,9 +27,7 @@ void TFormMain::BuildTownPanels() {
                                                     [this] { ui_->CBVerbose->setChecked(true); },
                                                     [this] { return links_.browser; }});
     towns_->PlaceLookupPanel(lookup);
-    auto* gps = new GpsPanel(
-        towns_->Panels(), ini_, state_,
-        [this](const QString& text, const QString& title) { services_.ShowError(text, title); });
+    auto* gps = new GpsPanel(towns_->Panels(), ini_, state_, services_);
     towns_->PlaceGpsPanel(gps);
     connect(lookup, &LookupPanel::UseAnswerRequested, towns_, &TFormTowns::UseAnswer);
     connect(gps, &GpsPanel::UseAnswerRequested, towns_, &TFormTowns::UseAnswer);

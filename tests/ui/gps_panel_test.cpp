@@ -47,10 +47,11 @@ struct Rig {
     Rig() {
         state.Sink = &report;
         state.Verbose = 0; // the receiver's lines are written all the same
-        panel = std::make_unique<GpsPanel>(panels, settings, state,
-                                           [this](const QString& text, const QString& title) {
-                                               messages.push_back({text, title});
-                                           });
+        UiServices services;
+        services.showError = [this](const QString& text, const QString& title) {
+            messages.push_back({text, title});
+        };
+        panel = std::make_unique<GpsPanel>(panels, settings, state, services);
     }
 
     QString Caption() const { return Button("ButtonConnectCOM").text(); }
