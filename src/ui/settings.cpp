@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "creation_log.h"
+#include "prayer_names.h"
 #include "radio_group.h"
 #include "text.h"
 #include "typed_fields.h"
@@ -30,8 +31,6 @@ namespace duskwheel::ui {
 namespace {
 
 constexpr int kMsecPerDay = 24 * 3600 * 1000;
-const std::array<const char*, kPrayerCount> kPrayers = {"Fajr", "Chourouk", "Zuhr",
-                                                        "Asr",  "Maghrib",  "Isha"};
 
 QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent) {
     auto* edit = new QLineEdit(text, parent);
@@ -147,7 +146,7 @@ void TFormSettings::BuildForm() {
     const std::array<const char*, kPrayerCount> initial = {"-5", "0", "+5", "0", "+5", "+5"};
     for (int p = 0; p < kPrayerCount; ++p) {
         const auto u = static_cast<std::size_t>(p);
-        auto* key = new QTableWidgetItem(QString::fromLatin1(kPrayers[u]));
+        auto* key = new QTableWidgetItem(LatinPrayerNames()[u]);
         key->setFlags(Qt::ItemIsEnabled); // only the values are edited
         VLEtime2add4salat->setItem(p, 0, key);
         VLEtime2add4salat->setItem(p, 1, new QTableWidgetItem(QString::fromLatin1(initial[u])));

@@ -453,9 +453,7 @@ void TFormTowns::ButtonSaveTownsClick() {
 }
 
 void TFormTowns::done(int result) {
-    // The GPS panel's labels say the receiver is no longer read; the panel
-    // itself closes its port on FormClose.
-    panels_.GpsWindowClosed();
+    // The GPS panel closes its port and clears its labels on FormClose.
     emit FormClose();
     QDialog::done(result);
 }
