@@ -43,6 +43,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     // Builds the form and runs the creation handler: the four windows it
     // owns, Duskwheel.ini, data.cfg, today's times, the tray icon.
     TFormMain(ProgramState& state, UiServices services, const MainLinks& links);
+    // The links are kept by reference: they must outlive the window.
+    TFormMain(ProgramState& state, UiServices services, MainLinks&& links) = delete;
     ~TFormMain() override;
 
     ProgramState& State() { return state_; }
