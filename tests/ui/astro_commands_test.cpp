@@ -17,14 +17,6 @@ using namespace duskwheel::ui::test;
 
 namespace {
 
-QTimeEdit& TimePicker(const TFormMain& w) {
-    return Find<QTimeEdit>(w, QStringLiteral("TimePicker"));
-}
-
-QStringList MemoLines(const TFormMain& w) {
-    return Memo(w).toPlainText().split(QLatin1Char('\n'));
-}
-
 QString HijriStatus(const TFormMain& w) {
     return Find<QLabel>(w, QStringLiteral("HijriDate")).text();
 }

@@ -35,12 +35,6 @@ const QByteArray kMunichSouthWest =
 const QByteArray kNoFix =
     "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D\r\n";
 
-class RecordingSink : public ReportSink {
-  public:
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 // A panel in a plain window, as the town window will hold it, with its
 // collaborators and a record of what it told the user.
 struct Rig {

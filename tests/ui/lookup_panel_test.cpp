@@ -34,14 +34,9 @@ using duskwheel::test::FakeReply;
 using duskwheel::test::NominatimNothing;
 using duskwheel::test::NominatimPlace;
 using duskwheel::ui::test::Find;
+using duskwheel::ui::test::RecordingSink;
 
 namespace {
-
-class RecordingSink : public ReportSink {
-  public:
-    std::vector<std::string> lines;
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
-};
 
 // An environment variable set for a scope, then as it was (unset if it was).
 class ScopedEnv {

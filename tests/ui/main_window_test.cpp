@@ -44,14 +44,6 @@ QString DisplayText(const TFormMain& w, const char* label) {
     return Find<QLabel>(w.Display(), QString::fromLatin1(label)).text();
 }
 
-QStringList MemoLines(const TFormMain& w) {
-    return Memo(w).toPlainText().split(QLatin1Char('\n'));
-}
-
-QTimeEdit& TimePicker(const TFormMain& w) {
-    return Find<QTimeEdit>(w, QStringLiteral("TimePicker"));
-}
-
 QWidget& Panel(const TFormMain& w, const char* name) {
     return Find<QWidget>(w, QString::fromLatin1(name));
 }

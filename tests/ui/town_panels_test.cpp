@@ -26,13 +26,6 @@ namespace {
 
 // Opens the editor from the menu and runs `act` while it is shown; the
 // editor is left with "Exit" should `act` leave it open.
-bool InTowns(TFormMain& w, const std::function<void(TFormTowns&)>& act) {
-    TFormTowns& towns = w.Towns();
-    ModalAnswer answer(&towns, [&] { act(towns); });
-    Trigger(w, QStringLiteral("TownsConfig"));
-    return answer.Shown();
-}
-
 QString Text(TFormTowns& t, const char* name) {
     if (auto* edit = t.findChild<QLineEdit*>(QString::fromLatin1(name))) {
         return edit->text();

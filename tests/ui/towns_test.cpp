@@ -92,13 +92,6 @@ const Typed kMontreal{QStringLiteral("Canada"),
 // Opens the editor from the menu, runs `act` while it is shown (should it
 // leave the editor open, the editor is left with "Exit"), and tells whether
 // it showed.
-bool InTowns(TFormMain& w, const std::function<void(TFormTowns&)>& act) {
-    TFormTowns& towns = w.Towns();
-    ModalAnswer answer(&towns, [&] { act(towns); });
-    Trigger(w, QStringLiteral("TownsConfig"));
-    return answer.Shown();
-}
-
 // The six times of a town on 21 December 2008, computed apart.
 QStringList TimesOf(const TownData& town) {
     ProgramState s = duskwheel::test::ReferenceState();

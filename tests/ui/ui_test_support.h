@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <functional>
@@ -202,9 +203,23 @@ inline QDateEdit& DatePicker(const TFormMain& w) {
 inline QCheckBox& Verbose(const TFormMain& w) {
     return Find<QCheckBox>(w, QStringLiteral("CBVerbose"));
 }
+inline QTimeEdit& TimePicker(const TFormMain& w) {
+    return Find<QTimeEdit>(w, QStringLiteral("TimePicker"));
+}
 inline QPlainTextEdit& Memo(const TFormMain& w) {
     return Find<QPlainTextEdit>(w, QStringLiteral("Memo"));
 }
+inline QStringList MemoLines(const TFormMain& w) {
+    return Memo(w).toPlainText().split(QLatin1Char('\n'));
+}
+
+// The report lines a panel or window writes, kept for the test to read.
+class RecordingSink : public ReportSink {
+  public:
+    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
 inline QString Caption(const TFormMain& w) {
     return Find<QLabel>(w, QStringLiteral("LabelVille")).text();
 }
