@@ -28,8 +28,7 @@ class TFormOptions : public QDialog {
     ~TFormOptions() override;
 
     // The display's part of Duskwheel.ini to the controls, in the file's
-    // order, the display following each (a saved "always on top" that is off
-    // leaves the display as it was made); and the controls back into it.
+    // order, the display following each; and the controls back into it.
     // The display's place is not the options' business.
     void SetFieldsFromSettings(const IniSettings& settings);
     void SettingsFromFields(IniSettings& settings) const;
@@ -43,6 +42,8 @@ class TFormOptions : public QDialog {
     void Button1Click();
 
   private:
+    void FollowDisplay(); // the display's options usable only while it shows
+
     TFormDisplay& display_;
     QCheckBox* CBDisplay = nullptr;     // "Detach display"
     QCheckBox* CBAlpha = nullptr;       // "Transparency"
