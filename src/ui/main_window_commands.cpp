@@ -225,6 +225,7 @@ void TFormMain::G1Click() {
         return;
     }
     auto* window = new TFormGraph(std::move(*graph), this);
+    window->ShowDay(services_.Now().date());
     window->CentreOn(this);
     window->show();
     window->raise();
