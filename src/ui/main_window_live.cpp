@@ -13,6 +13,7 @@
 #include "state/program_state.h"
 
 #include <QMenu>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTime>
 #include <QTimer>
@@ -64,7 +65,14 @@ void TFormMain::SetTrayHint(const QString& hint) {
 void TFormMain::CreateTrayIcon() {
     SetTrayHint(QStringLiteral("Duskwheel"));
     if (!services_.WantsTray()) {
-        return; // no tray on this desktop: the program runs without one
+        // No tray on this desktop: the program runs without one, and says
+        // where the day's times are instead of the tray's hint.
+        if (services_.tray == TrayUse::IfAvailable) {
+            statusBar()->showMessage(
+                QStringLiteral("This desktop has no system tray: today's times show in the "
+                               "detached display (Settings > Options)."));
+        }
+        return;
     }
     tray_ = new QSystemTrayIcon(AppIcon(), this);
     tray_->setToolTip(trayHint_);

@@ -657,6 +657,9 @@ class MainWindowTest : public QObject {
         // The offscreen platform has no tray.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QVERIFY(w.TrayIcon() == nullptr);
+        // The status bar says where the tray's hint went.
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("no system tray")));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("detached display")));
         w.Timer1Timer();
         QCOMPARE(w.TrayHint(), kParisHint); // kept for when one appears
         // The tray click's action: minimise, then restore.
@@ -681,6 +684,7 @@ class MainWindowTest : public QObject {
         TFormMain& w = program.Main();
         QVERIFY(w.TrayIcon() != nullptr);
         QVERIFY(w.TrayIcon()->isVisible());
+        QVERIFY(w.statusBar()->currentMessage().isEmpty()); // nothing to explain
         w.Timer1Timer();
         QCOMPARE(w.TrayIcon()->toolTip(), kParisHint);
         w.show();
