@@ -7,6 +7,7 @@
 #include "app_icon.h"
 #include "date_serial.h"
 #include "display.h"
+#include "options.h"
 #include "text.h"
 
 #include "state/display_text.h"
@@ -66,11 +67,11 @@ void TFormMain::CreateTrayIcon() {
     SetTrayHint(QStringLiteral("Duskwheel"));
     if (!services_.WantsTray()) {
         // No tray on this desktop: the program runs without one, and says
-        // where the day's times are instead of the tray's hint.
+        // where the day's times are instead of the tray's hint: briefly at
+        // start-up, and for good where the display is switched.
         if (services_.tray == TrayUse::IfAvailable) {
-            statusBar()->showMessage(
-                QStringLiteral("This desktop has no system tray: today's times show in the "
-                               "detached display (Settings > Options)."));
+            statusBar()->showMessage(QStringLiteral("No tray: see Settings > Options"));
+            options_->ShowNoTrayNote();
         }
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -44,6 +45,13 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true); // Enter; Escape closes the dialog as well
 
+    LabelNoTray = new QLabel(QStringLiteral("This desktop has no system tray: the detached "
+                                            "display shows today's times instead."),
+                             this);
+    LabelNoTray->setObjectName(QStringLiteral("LabelNoTray"));
+    LabelNoTray->setWordWrap(true);
+    LabelNoTray->setHidden(true);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(CBDisplay);
@@ -52,6 +60,7 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     layout->addWidget(CBFixed);
     layout->addWidget(CBAlwaysOnTop);
     layout->addStretch(1);
+    layout->addWidget(LabelNoTray);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     setFixedSize(kWidth, kHeight);
 
@@ -92,6 +101,11 @@ void TFormOptions::SetFieldsFromSettings(const IniSettings& settings) {
     // covers every other window from the start.
     CBAlwaysOnTop->setChecked(settings.alwaysOnTop);
     CBAlwaysOnTopClick();
+}
+
+void TFormOptions::ShowNoTrayNote() {
+    LabelNoTray->setHidden(false);
+    setFixedSize(kWidth, kHeight + LabelNoTray->heightForWidth(kWidth - 20) + 6);
 }
 
 void TFormOptions::SettingsFromFields(IniSettings& settings) const {

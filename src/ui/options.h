@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 
@@ -33,6 +34,10 @@ class TFormOptions : public QDialog {
     void SetFieldsFromSettings(const IniSettings& settings);
     void SettingsFromFields(IniSettings& settings) const;
 
+    // The desktop has no system tray: a note says that the display is where
+    // today's times are, in place of the tray's hint.
+    void ShowNoTrayNote();
+
   private slots:
     void CBDisplayClick();
     void CBAlphaClick();
@@ -51,6 +56,7 @@ class TFormOptions : public QDialog {
     QCheckBox* CBFixed = nullptr;       // "Fixed detached display"
     QCheckBox* CBAlwaysOnTop = nullptr; // "Always on top"
     QPushButton* Button1 = nullptr;     // "Close"
+    QLabel* LabelNoTray = nullptr;      // shown only without a tray
 };
 
 } // namespace duskwheel::ui
