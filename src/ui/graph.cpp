@@ -1,6 +1,7 @@
 #include "graph.h"
 
 #include "app_icon.h"
+#include "dialog_support.h"
 #include "prayer_names.h"
 #include "text.h"
 
@@ -208,12 +209,14 @@ void TFormGraph::CentreOn(const QWidget* owner) {
         }
     }
     if (screen != nullptr) {
-        // Whole on the owner's screen, the title bar above all.
-        const QRect avail = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), avail.left(),
-                              std::max(avail.left(), avail.right() + 1 - width())));
-        place.setY(std::clamp(place.y(), avail.top(),
-                              std::max(avail.top(), avail.bottom() + 1 - height())));
+        // Whole on the owner's screen, the title bar above all; with the
+        // frame the owner's window manager gives it.
+        const QSize frame = owner != nullptr ? FrameSizeFor(*this, size(), *owner) : size();
+        const QRect placed = FrameWithin(QRect(place, frame), screen->availableGeometry());
+        place = placed.topLeft();
+        if (placed.size() != frame) {
+            resize(size() - (frame - placed.size()));
+        }
     }
     move(place);
 }
