@@ -109,6 +109,7 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
                                               .arg(page.url.toDisplayString(), page.reason));
                 break;
             }
+            NameAfterPage();
             emit PageShown();
         });
 }

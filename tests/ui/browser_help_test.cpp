@@ -239,7 +239,8 @@ class BrowserHelpTest : public QObject {
         QVERIFY(service.Listen());
         service.reply.contentType = "text/html; charset=UTF-8";
         service.reply.body =
-            "<html><body><h1>Duskwheel</h1><p>Version 1.5 is out.</p></body></html>";
+            "<html><head><title>Duskwheel updates</title></head><body><h1>Duskwheel</h1>"
+            "<p>Version 1.5 is out.</p></body></html>";
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini",
@@ -254,6 +255,7 @@ class BrowserHelpTest : public QObject {
         QCOMPARE(service.requests.size(), 1);
         QCOMPARE(service.requests[0].target, QByteArray("/updates/checkversion.php?pcversion=1.4"));
         QVERIFY(browser.PageText().contains(QStringLiteral("Version 1.5 is out.")));
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Duskwheel updates - Duskwheel"));
 
         CommaLocale comma;
         if (!comma.Ok()) {

@@ -183,6 +183,25 @@ class FirstStartTest : public QObject {
         QCOMPARE(again->State().TownSelected, 2);
     }
 
+    // A name data.cfg cannot hold is refused with the reason; nothing is
+    // added.
+    void aNameBeyondLatin1IsRefused() {
+        FirstStartRig rig;
+        rig.service.reply.body = "200 4 35.6762 139.6503";
+        QTest::keyClicks(&rig.Control<QLineEdit>("EditCountry"), QStringLiteral("Japan"));
+        QTest::sendKeyEvent(QTest::Click, &rig.Control<QLineEdit>("EditTown"), Qt::Key_unknown,
+                            QStringLiteral("\u6771\u4EAC"), Qt::NoModifier);
+        QSignalSpy finished(rig.dialog.data(), &TFormFirstTown::SearchFinished);
+        rig.Button("ButtonSearch").click();
+        QVERIFY(finished.count() == 1 || finished.wait(5000));
+        QVERIFY(rig.Button("ButtonUse").isEnabled());
+        rig.Button("ButtonUse").click();
+        QVERIFY(rig.dialog->isVisible());
+        QVERIFY(rig.Control<QLabel>("LabelFound").text().contains(QStringLiteral("Latin-1")));
+        QCOMPARE(rig.Main().State().NumberOfTowns, 2);
+        QCOMPARE(rig.fx.ReadFile("data.cfg"), rig.written);
+    }
+
     // A search that finds nothing, or fails, lets nothing be used; the list
     // still can be.
     void aFailedSearchOffersNothingToUse() {
