@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace duskwheel::ui {
@@ -49,8 +50,6 @@ LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings, Pr
     SetHint(LabelAnswer, QStringLiteral("Lookup service answer"));
     ButtonUseAnswer = new QPushButton(QStringLiteral("Use Answer"), this);
     ButtonUseAnswer->setObjectName(QStringLiteral("ButtonUseAnswer"));
-    SetHint(ButtonUseAnswer, QStringLiteral("Use  extracted answer, extract data and update town "
-                                            "longitude and latitude"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +65,12 @@ LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings, Pr
             &LookupPanel::ButtonGenereRequetteClick);
     connect(ButtonMAJ, &QPushButton::clicked, this, &LookupPanel::ButtonMAJClick);
     connect(ButtonUseAnswer, &QPushButton::clicked, this, &LookupPanel::ButtonUseAnswerClick);
+    // The GPS panel's "Read" fills the same pending answer.
+    panels_.WatchPendingAnswer([panel = QPointer<LookupPanel>(this)] {
+        if (panel) {
+            panel->ShowUseAnswerState();
+        }
+    });
     ShowAnswer();
 }
 
@@ -73,6 +78,16 @@ LookupPanel::~LookupPanel() = default;
 
 void LookupPanel::ShowAnswer() {
     LabelAnswer->setText(FromLatin1(panels_.LookupLabel()));
+    ShowUseAnswerState();
+}
+
+void LookupPanel::ShowUseAnswerState() {
+    const bool ready = panels_.HasPendingAnswer();
+    ButtonUseAnswer->setEnabled(ready);
+    SetHint(ButtonUseAnswer,
+            ready ? QStringLiteral("Use  extracted answer, extract data and update town "
+                                   "longitude and latitude")
+                  : QStringLiteral("No answer to use yet: request the server, or read a GPS fix"));
 }
 
 void LookupPanel::ButtonGenereRequetteClick() {
@@ -121,7 +136,10 @@ void LookupPanel::Finish(const net::LookupResult& result) {
 }
 
 void LookupPanel::ButtonUseAnswerClick() {
-    emit UseAnswerRequested();
+    // Without an answer there is nothing to write: never 0 N, 0 E.
+    if (panels_.HasPendingAnswer()) {
+        emit UseAnswerRequested();
+    }
 }
 
 } // namespace duskwheel::ui

@@ -49,7 +49,8 @@ class LookupPanel : public QWidget {
                 LookupPanelLinks links, QWidget* parent = nullptr);
     ~LookupPanel() override;
 
-    // The answer label again from the pending texts (the window reopened).
+    // The answer label again from the pending texts (the window reopened),
+    // and "Use Answer" enabled only when there is an answer to use.
     void ShowAnswer();
     // Shorter waits for the tests.
     void SetTiming(net::LookupTiming timing) { client_.SetTiming(timing); }
@@ -67,6 +68,7 @@ class LookupPanel : public QWidget {
 
   private:
     void Finish(const net::LookupResult& result);
+    void ShowUseAnswerState();
 
     LocationPanels& panels_;
     const IniSettings& settings_;

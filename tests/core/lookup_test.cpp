@@ -314,11 +314,10 @@ TEST_F(LookupTest, AnswersWithoutAPlaceKeepThePendingAnswer) {
     EXPECT_FALSE(panels.ApplyLookupAnswer(MapNominatimReply({})));
     EXPECT_TRUE(panels.LookupLabel().starts_with("Status=602  Accuracy=0")) << panels.LookupLabel();
     EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
-    // Before any place was found, "Use Answer" still offers 0 and 0, as the
-    // GPS panel's "Read" does without a fix.
+    // Before any place was found there is still nothing for "Use Answer".
     LocationPanels fresh;
     EXPECT_FALSE(PageArrives(fresh, "602 0 0 0", sink));
-    EXPECT_EQ(fresh.Pending(), GeoPoint{});
+    EXPECT_FALSE(fresh.HasPendingAnswer());
 }
 
 TEST_F(LookupTest, ServiceAddresses) {
@@ -405,9 +404,12 @@ TEST_F(LookupTest, FailureTextsSayWhatHappened) {
 TEST_F(LookupTest, GpsReadAndLookupShareThePendingAnswer) {
     LocationPanels panels;
     test::RecordingSink sink;
+    EXPECT_FALSE(panels.HasPendingAnswer());
     PageArrives(panels, "200 6 48.8566 2.3522", sink);
-    panels.ReadGps(); // no fix yet: 0 and 0 replace the lookup's answer
-    EXPECT_EQ(panels.Pending(), GeoPoint{});
+    EXPECT_TRUE(panels.HasPendingAnswer());
+    // No fix yet: Read leaves the lookup's answer, never 0 and 0.
+    EXPECT_FALSE(panels.ReadGps());
+    EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
     PageArrives(panels, "200 4 -33.9 151.2", sink);
     EXPECT_EQ(panels.UseAnswer().latitude, "-33.900000");
     EXPECT_EQ(panels.UseAnswer().longitude, "151.200000");

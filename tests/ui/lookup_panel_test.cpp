@@ -139,6 +139,7 @@ class LookupPanelTest : public QObject {
         QCOMPARE(rig.Button("ButtonUseAnswer").text(), QStringLiteral("Use Answer"));
         QCOMPARE(rig.Label(), QStringLiteral("Invalide"));
         QVERIFY(rig.Request().text().isEmpty());
+        QVERIFY(!rig.Button("ButtonUseAnswer").isEnabled());
         // One press is enough now: the hint no longer asks for two.
         QVERIFY(!rig.Button("ButtonMAJ").toolTip().contains(QStringLiteral("twice")));
     }
@@ -179,6 +180,48 @@ class LookupPanelTest : public QObject {
         QCOMPARE(use.count(), 1);
         QCOMPARE(rig.latitude.text(), QStringLiteral("48.856600"));
         QCOMPARE(rig.longitude.text(), QStringLiteral("2.352200"));
+    }
+
+    // "Use Answer" with nothing found writes nothing: a lookup never made, or
+    // one that failed, leaves the button disabled and the fields untouched
+    // (0.000000 would put the town in the Gulf of Guinea).
+    void noAnswerNothingToUse_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("never asked") << 0 << QByteArray();
+        QTest::newRow("HTTP 500") << 500 << QByteArray("oops");
+        QTest::newRow("not found") << 200 << QByteArray("602 0 0 0");
+        QTest::newRow("garbage") << 200 << QByteArray("garbage");
+    }
+    void noAnswerNothingToUse() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        PanelRig rig;
+        rig.latitude.setText(QStringLiteral("48.5"));
+        rig.longitude.setText(QStringLiteral("2.25"));
+        if (status != 0) {
+            rig.service.reply.status = status;
+            rig.service.reply.reason = status == 500 ? "Internal Server Error" : "OK";
+            rig.service.reply.body = body;
+            rig.Button("ButtonGenereRequette").click();
+            QVERIFY(rig.RequestServer());
+        }
+        QVERIFY(!rig.Button("ButtonUseAnswer").isEnabled());
+        QSignalSpy use(rig.panel.get(), &LookupPanel::UseAnswerRequested);
+        QTest::mouseClick(&rig.Button("ButtonUseAnswer"), Qt::LeftButton);
+        QCOMPARE(use.count(), 0);
+        QCOMPARE(rig.latitude.text(), QStringLiteral("48.5"));
+        QCOMPARE(rig.longitude.text(), QStringLiteral("2.25"));
+
+        // The GPS panel's "Read" of a fix fills the same pending answer.
+        RecordingSink gpsReport;
+        rig.panels.HandleGpsPacket(
+            "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", gpsReport);
+        QVERIFY(rig.panels.ReadGps());
+        QVERIFY(rig.Button("ButtonUseAnswer").isEnabled());
+        QTest::mouseClick(&rig.Button("ButtonUseAnswer"), Qt::LeftButton);
+        QCOMPARE(use.count(), 1);
+        QCOMPARE(rig.latitude.text(), QStringLiteral("48.117300"));
     }
 
     // A blank or an ampersand is part of the name at the service, in either
