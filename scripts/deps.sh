@@ -14,6 +14,8 @@ DUSKWHEEL_PACKAGES=(
   libcli11-dev libicu-dev
   # a pseudo-terminal pair standing in for a GPS receiver in the tests
   socat
+  # the peak memory of a command in the tests (/usr/bin/time)
+  time
   # libFuzzer targets of the core's parsers
   clang libclang-rt-14-dev
   # the Debian package and its checks

@@ -92,9 +92,18 @@ void LookupPanel::ShowUseAnswerState() {
 
 void LookupPanel::ButtonGenereRequetteClick() {
     if (links_.requestFromFields) {
-        EditRequest->setText(FromLatin1(LookupRequestText(links_.requestFromFields())));
+        builtRequest_ = links_.requestFromFields();
+        builtText_ = FromLatin1(LookupRequestText(*builtRequest_));
+        EditRequest->setText(builtText_);
         EditRequest->setCursorPosition(0); // the country and town in sight, not the numbers
     }
+}
+
+LookupQuery LookupPanel::QueryToSend() const {
+    if (builtRequest_ && EditRequest->text() == builtText_) {
+        return LookupQuery::FromFields(*builtRequest_);
+    }
+    return LookupQuery::Typed(ToLatin1(EditRequest->text()));
 }
 
 void LookupPanel::ButtonMAJClick() {
@@ -106,7 +115,7 @@ void LookupPanel::ButtonMAJClick() {
     }
     ButtonMAJ->setEnabled(false);
     window()->setCursor(Qt::BusyCursor);
-    client_.Send(settings_.lookupService, settings_.lookupFormat, ToLatin1(EditRequest->text()),
+    client_.Send(settings_.lookupService, settings_.lookupFormat, QueryToSend(),
                  [this](const net::LookupResult& result) { Finish(result); });
 }
 

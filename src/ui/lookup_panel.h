@@ -9,9 +9,11 @@
 
 #include "lookup_client.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -69,12 +71,17 @@ class LookupPanel : public QWidget {
   private:
     void Finish(const net::LookupResult& result);
     void ShowUseAnswerState();
+    // What "Request Server" sends: the fields "Set Request" took while the
+    // field still shows their text, else the text the user typed.
+    LookupQuery QueryToSend() const;
 
     LocationPanels& panels_;
     const IniSettings& settings_;
     ProgramState& state_;
     LookupPanelLinks links_;
     net::LookupClient client_;
+    std::optional<LookupRequest> builtRequest_;
+    QString builtText_;
 
     QPushButton* ButtonGenereRequette = nullptr;
     QLineEdit* EditRequest = nullptr;

@@ -81,6 +81,9 @@ TEST_F(LookupTest, NamesReachTheServiceIntact) {
          "Montr\xC3\xA9"
          "al"},
         {"A=B", "x+y/z?#%", "x%2By%2Fz%3F%23%25", "x+y/z?#%"},
+        // A name that looks like more of the request stays one value.
+        {"France", "Paris&Timezoneinput=zz", "Paris%26Timezoneinput%3Dzz",
+         "Paris&Timezoneinput=zz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.town);
@@ -93,11 +96,13 @@ TEST_F(LookupTest, NamesReachTheServiceIntact) {
         EXPECT_EQ(values.at("paysinput"), c.country);
         EXPECT_EQ(values.at("villeinput"), c.townOnTheWire);
         EXPECT_EQ(values.at("adresseinput"), c.townOnTheWire);
+        EXPECT_EQ(values.at("Timezoneinput"), "1");
         EXPECT_EQ(values.at("ConventionSelected"), "2");
 
-        // The shown text, read back from the field, is sent encoded the same way.
-        EXPECT_EQ(ParseLookupRequestText(LookupRequestText(request)), request);
-        EXPECT_EQ(LookupQueryForSending(LookupRequestText(request)), query);
+        const auto nominatim = DecodeQuery(NominatimQuery(request));
+        EXPECT_EQ(nominatim.size(), 4u);
+        EXPECT_EQ(nominatim.at("country"), c.country);
+        EXPECT_EQ(nominatim.at("city"), c.townOnTheWire);
     }
 }
 
@@ -120,15 +125,30 @@ TEST_F(LookupTest, EditedRequestsAreSentAsTyped) {
         {"100%", "100%25"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupQueryForSending(c.typed), c.sent) << c.typed;
+        EXPECT_EQ(TypedLookupQuery(c.typed), c.sent) << c.typed;
     }
 }
 
-TEST_F(LookupTest, NominatimQuery) {
-    EXPECT_EQ(NominatimQueryForSending(
-                  LookupRequestText(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2))),
-              "format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1");
-    EXPECT_EQ(NominatimQueryForSending("Lyon, France"), "format=jsonv2&q=Lyon%2C%20France&limit=1");
+// A typed text in the request's form asks Nominatim for its country and
+// town, read as a web server reads a query; any other text is a free search.
+TEST_F(LookupTest, TypedNominatimQueries) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"paysinput=France&villeinput=Lyon&adresseinput=Lyon&Timezoneinput=1&DSTinput=1&"
+         "ConventionSelected=2",
+         "format=jsonv2&country=France&city=Lyon&limit=1"},
+        {"villeinput=Saint \xC9tienne", "format=jsonv2&country=&city=Saint%20%C3%89tienne&limit=1"},
+        {"paysinput=France&paysinput=Spain&villeinput=Lyon",
+         "format=jsonv2&country=France&city=Lyon&limit=1"},
+        {"Lyon, France", "format=jsonv2&q=Lyon%2C%20France&limit=1"},
+        {"a&b=c", "format=jsonv2&q=a%26b%3Dc&limit=1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypedNominatimQuery(c.typed), c.sent) << c.typed;
+    }
 }
 
 TEST_F(LookupTest, AnswerLineIsReadWholeOrNotAtAll) {
@@ -321,29 +341,31 @@ TEST_F(LookupTest, AnswersWithoutAPlaceKeepThePendingAnswer) {
 }
 
 TEST_F(LookupTest, ServiceAddresses) {
-    const std::string paris =
-        LookupRequestText(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2));
+    const LookupQuery paris =
+        LookupQuery::FromFields(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2));
     struct Case {
         const char* base;
         LookupFormat format;
-        std::string request;
+        LookupQuery query;
         const char* address;
     };
     const Case cases[] = {
         {"http://127.0.0.1:8080/", LookupFormat::Line, paris,
          "http://127.0.0.1:8080/maj.php?paysinput=France&villeinput=Saint-Denis%20%26%20Co&"
          "adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2"},
-        {"https://example.org/geo", LookupFormat::Line, "x=1",
+        {"https://example.org/geo", LookupFormat::Line, LookupQuery::Typed("x=1"),
          "https://example.org/geo/maj.php?x=1"},
         {kDefaultLookupService, LookupFormat::Nominatim, paris,
          "https://nominatim.openstreetmap.org/"
          "search?format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1"},
-        {"https://example.org/nominatim", LookupFormat::Nominatim, "Lyon",
+        {"https://example.org/nominatim", LookupFormat::Nominatim, LookupQuery::Typed("Lyon"),
          "https://example.org/nominatim/search?format=jsonv2&q=Lyon&limit=1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupAddress(c.base, c.format, c.request), c.address) << c.base;
+        EXPECT_EQ(LookupAddress(c.base, c.format, c.query), c.address) << c.base;
     }
+    EXPECT_TRUE(LookupQuery::Typed(" \t").IsEmpty());
+    EXPECT_FALSE(LookupQuery::FromFields({}).IsEmpty());
     EXPECT_EQ(ServiceAddress("", "maj.php?x=1"), "maj.php?x=1");
 }
 

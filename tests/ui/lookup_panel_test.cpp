@@ -33,6 +33,7 @@ using duskwheel::test::FakeGeocoder;
 using duskwheel::test::FakeReply;
 using duskwheel::test::NominatimNothing;
 using duskwheel::test::NominatimPlace;
+using duskwheel::test::ReceivedRequest;
 using duskwheel::ui::test::Find;
 using duskwheel::ui::test::RecordingSink;
 
@@ -222,6 +223,40 @@ class LookupPanelTest : public QObject {
         QTest::mouseClick(&rig.Button("ButtonUseAnswer"), Qt::LeftButton);
         QCOMPARE(use.count(), 1);
         QCOMPARE(rig.latitude.text(), QStringLiteral("48.117300"));
+    }
+
+    // A town's name reaches the service as one value, whatever it holds: a
+    // name that looks like more of the request adds no field of its own.
+    void aNameIsOneValue_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("line") << int(LookupFormat::Line);
+        QTest::newRow("osm") << int(LookupFormat::Nominatim);
+    }
+    void aNameIsOneValue() {
+        QFETCH(int, format);
+        PanelRig rig;
+        rig.ini.lookupFormat = static_cast<LookupFormat>(format);
+        rig.fields = MakeLookupRequest("France", "Paris&Timezoneinput=zz", 1, 1, 2);
+        rig.service.reply.body = "602 0 0 0";
+        rig.Button("ButtonGenereRequette").click();
+        QCOMPARE(rig.Request().text(),
+                 QStringLiteral("paysinput=France&villeinput=Paris&Timezoneinput=zz&adresseinput="
+                                "Paris&Timezoneinput=zz&Timezoneinput=1&DSTinput=1&"
+                                "ConventionSelected=2"));
+        QVERIFY(rig.RequestServer());
+        QCOMPARE(rig.service.requests.size(), 1);
+        const ReceivedRequest& sent = rig.service.requests.first();
+        if (format == int(LookupFormat::Line)) {
+            QCOMPARE(sent.Value("villeinput"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.Value("adresseinput"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("Timezoneinput")),
+                     QStringList{QStringLiteral("1")});
+            QCOMPARE(sent.query.queryItems().size(), 6);
+        } else {
+            QCOMPARE(sent.Value("city"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.Value("country"), QStringLiteral("France"));
+            QCOMPARE(sent.query.queryItems().size(), 4);
+        }
     }
 
     // A blank or an ampersand is part of the name at the service, in either
@@ -462,6 +497,19 @@ class LookupPanelTest : public QObject {
         QVERIFY(answered);
         QCOMPARE(rig.service.requests.size(), 1);
         QVERIFY(!QDir(runtime.path()).isEmpty());
+    }
+
+    // A JSON answer in the Latin-1 it declares reads as UTF-8 would.
+    void aLatin1JsonAnswerIsRead() {
+        PanelRig rig;
+        rig.ini.lookupFormat = LookupFormat::Nominatim;
+        rig.service.reply.contentType = "application/json; charset=ISO-8859-1";
+        rig.service.reply.body = "[{\"lat\":\"47.2378\",\"lon\":\"6.0241\",\"addresstype\":"
+                                 "\"city\",\"name\":\"Besan\xE7on\"}]";
+        rig.Button("ButtonGenereRequette").click();
+        QVERIFY(rig.RequestServer());
+        QCOMPARE(rig.panels.Pending(), (GeoPoint{47.2378, 6.0241}));
+        QVERIFY(rig.browser.PageText().contains(QString::fromUtf8("Besan\xC3\xA7on")));
     }
 
     // The user edits the request before sending: the edited text is sent,
