@@ -172,8 +172,8 @@ void TFormTowns::BuildForm() {
         top->addWidget(box, 1);
         return box;
     };
-    lookupArea_ = area("LookupArea", QStringLiteral("Search longitude / latitude via Google map "
-                                                    "(internet)"));
+    lookupArea_ = area("LookupArea",
+                       QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
     gpsArea_ =
         area("GpsArea", QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
 

@@ -11,6 +11,7 @@
 
 #include "location/lookup.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,22 @@ class TownPanelsTest : public QObject {
         QCOMPARE(service.requests[0].Value(QStringLiteral("villeinput")), QStringLiteral("Paris"));
         // "Request Server" switched the report on.
         QCOMPARE(w.State().Verbose, 1);
+    }
+
+    // A Duskwheel.ini that cannot be read leaves every setting at its
+    // default, the public geocoder among them: the user is told so once, at
+    // start-up, before any lookup.
+    void anUnreadableIniIsNamedOnce() {
+        Fixture fx;
+        fx.WriteConfig();
+        QVERIFY(QDir(fx.Dir()).mkdir(QStringLiteral("Duskwheel.ini")));
+        auto program = fx.MakeProgram();
+        QCOMPARE(fx.messages.size(), std::size_t{1});
+        const QString& text = fx.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Duskwheel.ini")) &&
+                     text.contains(QString::fromLatin1(kDefaultLookupService)),
+                 qPrintable(text));
+        QCOMPARE(program->Main().IniValues().lookupService, std::string(kDefaultLookupService));
     }
 };
 
