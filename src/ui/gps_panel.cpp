@@ -106,6 +106,7 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
     // each and cut what does not fit, so a long sentence or status never
     // squeezes the buttons.
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0); // the town window's group box has its own
     grid->addLayout(lineRow, 0, 0, 1, 2);
     const auto caption = [this, grid](int row, const char* name, const QString& text,
                                       QWidget* shown) {
@@ -116,7 +117,7 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
     };
     caption(1, "CaptionGPSAnswer", QStringLiteral("Sentence:"), LabelGPSAnswer);
     caption(2, "CaptionStatusGPSExtracted", QStringLiteral("Status:"), LabelStatusGPSExtracted);
-    caption(3, "CaptionGPSLastValid", QStringLiteral("Last valid:"), LabelGPSLastValid);
+    caption(3, "CaptionGPSLastValid", QStringLiteral("Fix:"), LabelGPSLastValid);
     caption(4, "CaptionRedlongitude_latitude", QStringLiteral("Answer:"),
             LabelRedlongitude_latitude);
     auto* answerRow = new QHBoxLayout;
