@@ -205,7 +205,7 @@ TEST_F(LookupTest, ExplainedAnswer) {
         << nine;
 
     const std::map<int, std::string> statusTexts = {
-        {500, "Erreur du serveur Google Maps.\n"},
+        {500, "Erreur du serveur de localisation.\n"},
         {602, "L'adresse est inconnue ou ne donne pas de coordonn\xE9"
               "es corrects.\n"},
         {603, "L'adresse ne permet pas de donner des coordonn\xE9"

@@ -481,7 +481,7 @@ std::string ExplainLookupAnswer(const LookupAnswer& answer) {
                 "es corrects.\n";
         break;
     case 500:
-        text += "Erreur du serveur Google Maps.\n";
+        text += "Erreur du serveur de localisation.\n";
         break;
     case 602:
         text += "L'adresse est inconnue ou ne donne pas de coordonn\xE9"
