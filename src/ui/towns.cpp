@@ -468,6 +468,9 @@ void TFormTowns::UpdateButtons() {
 
 void TFormTowns::ShowStatus(const QString& text) {
     LabelStatus->setText(text);
+    // The window's minimum counts a wrapped label as one line: the room for
+    // its other lines would be taken from the panels' buttons.
+    LabelStatus->setMinimumHeight(LabelStatus->heightForWidth(LabelStatus->width()));
 }
 
 QString TFormTowns::TownInUseText() const {
