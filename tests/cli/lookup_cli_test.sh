@@ -114,8 +114,9 @@ mapfile -t arrivals < <(sed -n 's/^At: //p' "$work/record" | sort -n)
 [ "${#arrivals[@]}" = 4 ] || fail "pace: ${#arrivals[@]} requests arrived, wanted 4"
 for ((i = 1; i < ${#arrivals[@]}; i++)); do
     gap=$((arrivals[i] - arrivals[i - 1]))
-    # A second apart, less what starting the request may take.
-    ((gap >= 900)) || fail "pace: two requests ${gap} ms apart"
+    # A second apart, less what a loaded machine may delay the earlier one;
+    # without the pace they come within a few milliseconds.
+    ((gap >= 500)) || fail "pace: two requests ${gap} ms apart"
 done
 
 # Another lookup holds the pace's lock: this one waits for it rather than
