@@ -108,6 +108,16 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
                 WebBrowser1->setPlainText(tr("The page %1 could not be shown: %2.")
                                               .arg(page.url.toDisplayString(), page.reason));
                 break;
+            case net::FetchedPage::Outcome::TooLarge:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: it is larger than "
+                                             "%2 bytes.")
+                                              .arg(page.url.toDisplayString())
+                                              .arg(net::kMaxPageBytes));
+                break;
+            case net::FetchedPage::Outcome::TooManyRedirects:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: too many redirects.")
+                                              .arg(page.url.toDisplayString()));
+                break;
             }
             NameAfterPage();
             emit PageShown();

@@ -140,7 +140,7 @@ class TownsTest : public QObject {
                      QStringLiteral("Delete a new town"));
             QVERIFY(t.HelpButton().isEnabled());
             QCOMPARE(t.LookupArea().title(),
-                     QStringLiteral("Search longitude / latitude via Google map (internet)"));
+                     QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
             QCOMPARE(t.GpsArea().title(),
                      QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
             QCOMPARE(In<QLabel>(t, "LabelStatus").text(),
