@@ -119,6 +119,13 @@ int Context::LoadStoredStateToChange() {
     state_.FilesDir = FilesDir();
     LockAttempt locked = LockFile(state_.DataCfgPath(), kConfigLockWait);
     if (!locked.Held()) {
+        // A folder that is not there has no lock file either: the reading's
+        // own message says what is wrong.
+        if (!std::filesystem::exists(state_.FilesDir)) {
+            if (const int status = LoadStoredState()) {
+                return status;
+            }
+        }
         return Failure("nothing changed: " + locked.error);
     }
     dataLock_ = std::move(locked.lock);

@@ -63,6 +63,10 @@ kill "$holder"
 wait "$holder" 2>/dev/null
 expect 0 "$CLI" --dir "$d" select 2
 
+# A folder that does not exist has no lock to take: the reading says what is wrong.
+expect 1 "$CLI" --dir "$WORK/missing" select 0
+[[ "$err" == "Error: File open error $WORK/missing/data.cfg"$'\n'* ]] || fail "change in a missing folder: $err"
+
 # --- A file without convention lines computes with the shipped conventions,
 # not with blank angles (Fajr at sunrise, Isha at sunset).
 shipped="$(fresh shipped)"
