@@ -447,7 +447,7 @@ void TFormTowns::ButtonDeleteClick() {
 }
 
 void TFormTowns::ButtonSaveTownsClick() {
-    if (state_.WriteConfigFile()) {
+    if (state_.SaveConfigFile()) {
         ShowStatus(QStringLiteral("Saved to %1.").arg(FromFilePath(state_.DataCfgPath())));
     }
 }
