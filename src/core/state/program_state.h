@@ -7,6 +7,7 @@
 #include "astro/moon.h"
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
+#include "config/saved_config.h"
 #include "state/host.h"
 #include "state/names.h"
 #include "state/records.h"
@@ -184,6 +185,9 @@ class ProgramState {
     // Writes the conventions and towns, the selection and the verbose switch.
     // Refuses (and keeps the previous file) when a record would not read back.
     bool WriteConfigFile();
+    // Whether the conventions or towns differ from data.cfg as last read or
+    // written (the selection and the verbose switch aside).
+    bool HasUnsavedChanges() const;
     std::string DataCfgPath() const;
     std::string EchoPath() const;
     std::string FilePath(const std::string& fileName) const;
@@ -219,6 +223,7 @@ class ProgramState {
     std::optional<HijriConversion> Hidjraconversion(int year, int month, int day);
 
   private:
+    SavedConfig savedConfig_;
     int EffectiveTimeZone(int day) const;
     bool townApplied_ = false;
     void ComputeRawAndFinal(bool report);
