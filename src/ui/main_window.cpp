@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -97,6 +98,10 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!closing_ && askOnClose_ && !MayClose()) {
+        event->ignore(); // the run goes on, with what the user typed
+        return;
+    }
     // FormClose: Duskwheel.ini.
     closing_ = true;
     ui_->Timer1->stop();
@@ -110,6 +115,39 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         tray_->hide();
     }
     QCoreApplication::quit();
+}
+
+void TFormMain::CloseUnasked() {
+    askOnClose_ = false;
+    close();
+}
+
+// data.cfg is written only when asked; towns and conventions edited since it
+// was read or saved would otherwise go with the program, without a word.
+bool TFormMain::MayClose() {
+    if (!state_.HasUnsavedChanges()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Duskwheel"),
+                    QStringLiteral("The towns or conventions have changed since data.cfg was "
+                                   "last read or saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+    box.setInformativeText(QStringLiteral("Save them to %1 before closing?")
+                               .arg(QDir::toNativeSeparators(FromFilePath(state_.DataCfgPath()))));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // As the menu's command saves; a write that failed has been shown,
+        // and the program stays open with the changes.
+        Saveconfiguration1Click();
+        return !state_.HasUnsavedChanges();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The designed 173 and 580 pixels were outer heights, title bar included;
@@ -166,6 +204,32 @@ void TFormMain::UpdateAffichage() {
         ui_->timeFields[i]->setText(FromLatin1(times[i]));
     }
     ShowHijriDate();
+    shownFor_ = DayInputsNow();
+}
+
+// Ticked by the user, the report shows the picked day at once rather than an
+// empty panel until the date changes. The commands that open the report for
+// a report of their own do not come here.
+void TFormMain::ShowVerboseDay(bool on) {
+    if (!on || !state_.HasTown()) {
+        return;
+    }
+    if (memoHasLines_) {
+        state_.Report("");
+    }
+    DateFromPicker();
+    ComputeDay();
+    UpdateAffichage();
+}
+
+std::optional<TFormMain::DayInputs> TFormMain::DayInputsNow() const {
+    const TownData* town = state_.HasTown() ? state_.SelectedTown() : nullptr;
+    if (town == nullptr) {
+        return std::nullopt;
+    }
+    const bool known = town->Convention >= 0 && town->Convention < kConventionCount;
+    return DayInputs{*town,
+                     state_.Conventions[static_cast<std::size_t>(known ? town->Convention : 0)]};
 }
 
 std::vector<TFormGraph*> TFormMain::GraphWindows() const {

@@ -107,7 +107,7 @@ FieldProblems CheckTownWord(RecordField field, const std::string& word) {
     if (ok) {
         return {};
     }
-    return {{field, -1, FieldName(field), word, "one word of 1..31 characters without blanks"}};
+    return {{field, -1, FieldName(field), word, "one word of 1..31 characters"}};
 }
 
 FieldProblems CheckTown(const TownData& town) {
