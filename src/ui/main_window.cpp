@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace duskwheel::ui {
 
@@ -178,7 +180,45 @@ void TFormMain::ApplyVerboseLayout(bool verbose) {
     if (!verbose) {
         setMaximumHeight(content);
     }
-    resize(width(), verbose ? content + kVerboseReportHeight : content);
+    resize(FitReportWidth(verbose), verbose ? content + kVerboseReportHeight : content);
+    // Widened, the window stays on its screen.
+    const QScreen* screen = this->screen();
+    if (screen != nullptr && isVisible()) {
+        const int over = frameGeometry().right() - screen->availableGeometry().right();
+        if (over > 0) {
+            move(std::max(screen->availableGeometry().left(), x() - over), y());
+        }
+    }
+}
+
+// The designed 332 pixels show a third of a report line: open, the report
+// gets the width of its longest lines (as far as the screen allows), and
+// closed, the window goes back to the width it had, unless the user has
+// changed it meanwhile.
+int TFormMain::FitReportWidth(bool verbose) {
+    if (!verbose) {
+        const int back =
+            widthBeforeReport_ > 0 && width() == widthForReport_ ? widthBeforeReport_ : width();
+        widthBeforeReport_ = widthForReport_ = 0;
+        return back;
+    }
+    if (widthBeforeReport_ > 0) {
+        return width(); // already open
+    }
+    const QFontMetrics fm(ui_->Memo->font());
+    const int frame = 2 * ui_->Memo->frameWidth();
+    const int margins = 2 * static_cast<int>(std::ceil(ui_->Memo->document()->documentMargin()));
+    const int bar = ui_->Memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui_->Memo);
+    int wanted =
+        fm.horizontalAdvance(QString(kReportColumns, QLatin1Char('0'))) + frame + margins + bar + 4;
+    if (const QScreen* screen = this->screen()) {
+        // Room for the window's own frame too.
+        const int frameExtra = std::max(0, frameGeometry().width() - width());
+        wanted = std::min(wanted, screen->availableGeometry().width() - frameExtra);
+    }
+    widthBeforeReport_ = width();
+    widthForReport_ = std::max(width(), wanted);
+    return widthForReport_;
 }
 
 void TFormMain::changeEvent(QEvent* event) {

@@ -41,6 +41,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
   public:
     static constexpr int kClientWidth = 332, kTopBarHeight = 28, kTimesPanelHeight = 77;
     static constexpr int kVerboseReportHeight = 420;
+    // The longest report lines (the Sun and Moon reports), in characters.
+    static constexpr int kReportColumns = 96;
 
     // Builds the form and runs the creation handler: the four windows it
     // owns, Duskwheel.ini, data.cfg, today's times, the tray icon.
@@ -137,6 +139,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void FormCreate();
     void CreateTrayIcon();
     void ApplyVerboseLayout(bool verbose);
+    int FitReportWidth(bool verbose);
     void FollowReportEnd();
     void ShowConfigRead();
     void SetPickersToNow();
@@ -157,6 +160,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     IniSettings ini_;
     bool escapeDown_ = false, closing_ = false, ready_ = false;
     bool askOnClose_ = true;
+    int widthBeforeReport_ = 0, widthForReport_ = 0; // while the report is open
     std::optional<DayInputs> shownFor_; // what the main window's times were computed from
     bool memoHasLines_ = false;         // an empty first line leaves the document empty
     bool followReport_ = true;          // the report view keeps to its newest line

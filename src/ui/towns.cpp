@@ -11,6 +11,7 @@
 #include "state/program_state.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,6 +141,8 @@ void TFormTowns::BuildForm() {
                        {QStringLiteral("None"), QStringLiteral("Sunday"), QStringLiteral("Friday")},
                        Qt::Horizontal, this);
     RGDST->SetItemIndex(0);
+    // The fields keep their height; the panels below give way first.
+    RGDST->setSizePolicy(RGDST->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     fields->addWidget(label(QStringLiteral("Time Zone"), CBTimeZoneTown), 3, 0);
     fields->addWidget(CBTimeZoneTown, 3, 1);
     fields->addWidget(RGDST, 3, 2, 1, 3);
@@ -483,6 +486,27 @@ void TFormTowns::done(int result) {
     // The GPS panel closes its port and clears its labels on FormClose.
     emit FormClose();
     QDialog::done(result);
+}
+
+bool TFormTowns::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest) {
+        FitContent();
+    }
+    return handled;
+}
+
+// A wrapped text (a long lookup answer) needs more height at this width than
+// the window's minimum tells the window manager: the window grows to it
+// rather than squeeze the rows above.
+void TFormTowns::FitContent() {
+    if (layout() == nullptr || !layout()->hasHeightForWidth()) {
+        return;
+    }
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed) {
+        resize(width(), needed);
+    }
 }
 
 void TFormTowns::UpdateButtons() {

@@ -94,6 +94,7 @@ class TFormTowns : public QDialog {
 
   protected:
     void done(int result) override;
+    bool event(QEvent* event) override;
 
   private slots:
     void CBTownsChange();
@@ -108,6 +109,7 @@ class TFormTowns : public QDialog {
     void FillTownList(int selected);
     void ClearFields();
     void UpdateButtons();
+    void FitContent();
     void ShowStatus(const QString& text);
     QString TownInUseText() const;
     bool ConfirmDelete(const TownData& town, bool inUse);

@@ -292,6 +292,32 @@ class MainWindowTest : public QObject {
         QVERIFY(Memo(w).toPlainText().startsWith(report + '\n'));
     }
 
+    // Open, the report is as wide as its lines (the Sun's are the longest):
+    // nothing to scroll sideways. Closed, the window takes its width back.
+    void theReportHasTheRoomItNeeds() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const int narrow = w.width();
+        Verbose(w).setChecked(true);
+        Trigger(w, "ButtonCalc_haz");
+        QVERIFY(Memo(w).toPlainText().contains(QStringLiteral("Soleil Longitude")));
+        QTRY_VERIFY(w.width() > narrow);
+        int widest = 0;
+        const QFontMetrics fm(Memo(w).font());
+        for (const QString& line : MemoLines(w)) {
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+        QVERIFY2(
+            widest <= Memo(w).viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(Memo(w).viewport()->width())));
+        QCOMPARE(Memo(w).horizontalScrollBar()->maximum(), 0);
+        QVERIFY(w.frameGeometry().right() <= w.screen()->availableGeometry().right());
+        Verbose(w).setChecked(false);
+        QTRY_COMPARE(w.width(), narrow);
+    }
+
     // Ticked, the report shows the picked day at once; the commands that
     // open it for a report of their own add no day report before it.
     void tickingVerboseShowsThePickedDay() {

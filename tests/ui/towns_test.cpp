@@ -541,6 +541,39 @@ class TownsTest : public QObject {
         QCOMPARE(w.State().TownList[0], Paris());
     }
 
+    // A long lookup answer takes the room it needs below; the town's
+    // fields above keep theirs, the DST choices whole.
+    void aLongLookupAnswerClipsNothingAbove() {
+        Fixture fx;
+        fx.WriteConfig({Paris()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.Towns().Panels().LookupFailed(
+            "Saint-Jean-sur-Richelieu, Le Haut-Richelieu, Mont\xE9"
+            "r\xE9"
+            "gie, Qu\xE9"
+            "bec, "
+            "Canada: the service answered with a place whose name runs over several lines of "
+            "this label, as the long names of OpenStreetMap do, and more besides, and more "
+            "again, to fill a fifth and a sixth line of the panel");
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            QVERIFY(QTest::qWaitForWindowExposed(&t));
+            const QLabel& answer = In<QLabel>(t, "LabelAnswer");
+            QVERIFY(answer.text().startsWith(QStringLiteral("Saint-Jean")));
+            QVERIFY(answer.height() >= answer.heightForWidth(answer.width()));
+            for (const char* name : {"RGDST_None", "RGDST_Sunday", "RGDST_Friday"}) {
+                const QRadioButton& b = In<QRadioButton>(t, name);
+                QVERIFY2(b.height() >= b.sizeHint().height(), name);
+                const QRect inGroup(b.mapTo(&In<QWidget>(t, "RGDST"), QPoint(0, 0)), b.size());
+                QVERIFY2(In<QWidget>(t, "RGDST").rect().contains(inGroup), name);
+            }
+            for (const char* name : {"CBTimeZoneTown", "IDC_latitude", "EditTownName"}) {
+                const QWidget& field = In<QWidget>(t, name);
+                QVERIFY2(field.height() >= field.minimumSizeHint().height(), name);
+            }
+        }));
+    }
+
     // The lookup area names where the requests go.
     void theLookupAreaNamesItsService() {
         Fixture fx;
