@@ -113,8 +113,7 @@ void TFormMain::ShowChangedTownInUse() {
         return;
     }
     ShowAppliedTown();
-    statusBar()->showMessage(QStringLiteral("Times computed again for %1 with the changed values")
-                                 .arg(FromLatin1(TownLabel(now->town))),
+    statusBar()->showMessage(QStringLiteral("New times for %1").arg(FromLatin1(now->town.Name)),
                              15000);
 }
 

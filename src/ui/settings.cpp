@@ -177,6 +177,7 @@ void TFormSettings::BuildForm() {
     top->addLayout(buttons);
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens
     ID_Modify = new QPushButton(QStringLiteral("Modify"), this);
     ID_Modify->setObjectName(QStringLiteral("ID_Modify"));
     ID_Modify->setToolTip(QStringLiteral("Store the values shown into the selected convention"));
@@ -314,8 +315,8 @@ void TFormSettings::ID_ModifyClick() {
         return;
     }
     convention = *edited;
-    LabelStatus->setText(
-        QStringLiteral("Convention %1 (%2) modified.").arg(i).arg(LBConvention->itemText(i)));
+    // Its name is in the list above: the line stays short.
+    LabelStatus->setText(QStringLiteral("Convention %1 modified.").arg(i));
     state_.Verbose = CBVerbose->isChecked() ? 1 : 0;
     emit VerboseChosen(CBVerbose->isChecked());
 }

@@ -20,7 +20,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -486,6 +489,34 @@ void TFormTowns::done(int result) {
     // The GPS panel closes its port and clears its labels on FormClose.
     emit FormClose();
     QDialog::done(result);
+}
+
+void TFormTowns::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepOnScreen();
+    // Once the window manager has framed and placed it, again.
+    QTimer::singleShot(50, this, &TFormTowns::KeepOnScreen);
+}
+
+// Centred on a tall main window near the screen's edge, the editor would
+// start beyond it, its title bar and buttons out of reach.
+void TFormTowns::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible()) {
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    const int titleBar =
+        frameGeometry().height() > height() ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize outer = frameGeometry().size() + QSize(0, titleBar);
+    QPoint p = frameGeometry().topLeft();
+    p.setX(
+        std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
+    p.setY(
+        std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
+    if (p != frameGeometry().topLeft()) {
+        move(p);
+    }
 }
 
 bool TFormTowns::event(QEvent* event) {

@@ -95,6 +95,7 @@ class TFormTowns : public QDialog {
   protected:
     void done(int result) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private slots:
     void CBTownsChange();
@@ -110,6 +111,7 @@ class TFormTowns : public QDialog {
     void ClearFields();
     void UpdateButtons();
     void FitContent();
+    void KeepOnScreen();
     void ShowStatus(const QString& text);
     QString TownInUseText() const;
     bool ConfirmDelete(const TownData& town, bool inUse);

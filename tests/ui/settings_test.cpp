@@ -211,8 +211,7 @@ class SettingsTest : public QObject {
             QCOMPARE(In<QLabel>(s, "LabelStatus").text(), QString());
             Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("17"));
             Click(s, "ID_Modify");
-            QCOMPARE(In<QLabel>(s, "LabelStatus").text(),
-                     QStringLiteral("Convention 8 (Kuwait) modified."));
+            QCOMPARE(In<QLabel>(s, "LabelStatus").text(), QStringLiteral("Convention 8 modified."));
             Click(s, "Button2");
         }));
         QCOMPARE(w.State().Conventions[8].FajrTwilightAngle, 17.0);
@@ -236,7 +235,7 @@ class SettingsTest : public QObject {
             Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("18"));
             Offsets(s).item(4, 1)->setText(QStringLiteral("+3"));
             Click(s, "ID_Modify");
-            QVERIFY(In<QLabel>(s, "LabelStatus").text().startsWith("Convention 5 ("));
+            QVERIFY(In<QLabel>(s, "LabelStatus").text().startsWith("Convention 5 "));
             Click(s, "Button2");
         }));
         // The same day computed apart, with the new values.

@@ -504,7 +504,7 @@ class TownsTest : public QObject {
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         w.Timer1Timer();
         QCOMPARE(TextsOf<QLabel>(w.Display(), QStringLiteral("Label")), TimesOf(north));
-        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("France : Paris_Nord")));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("Paris_Nord")));
     }
 
     // Enter in a field leaves the window open with what was typed: it goes
