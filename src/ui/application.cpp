@@ -93,7 +93,7 @@ void CatchTerminationSignals(QObject* owner, TFormMain& main) {
                              return;
                          }
                          if (!window.isNull() && window->IsReady()) {
-                             window->close();
+                             window->CloseUnasked();
                              return;
                          }
                          // The windows are gone: end as the signal would.

@@ -26,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace duskwheel::ui {
 
@@ -97,6 +100,10 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!closing_ && askOnClose_ && !MayClose()) {
+        event->ignore(); // the run goes on, with what the user typed
+        return;
+    }
     // FormClose: Duskwheel.ini.
     closing_ = true;
     ui_->Timer1->stop();
@@ -110,6 +117,39 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         tray_->hide();
     }
     QCoreApplication::quit();
+}
+
+void TFormMain::CloseUnasked() {
+    askOnClose_ = false;
+    close();
+}
+
+// data.cfg is written only when asked; towns and conventions edited since it
+// was read or saved would otherwise go with the program, without a word.
+bool TFormMain::MayClose() {
+    if (!state_.HasUnsavedChanges()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Duskwheel"),
+                    QStringLiteral("The towns or conventions have changed since data.cfg was "
+                                   "last read or saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+    box.setInformativeText(QStringLiteral("Save them to %1 before closing?")
+                               .arg(QDir::toNativeSeparators(FromFilePath(state_.DataCfgPath()))));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // As the menu's command saves; a write that failed has been shown,
+        // and the program stays open with the changes.
+        Saveconfiguration1Click();
+        return !state_.HasUnsavedChanges();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The designed 173 and 580 pixels were outer heights, title bar included;
@@ -140,7 +180,45 @@ void TFormMain::ApplyVerboseLayout(bool verbose) {
     if (!verbose) {
         setMaximumHeight(content);
     }
-    resize(width(), verbose ? content + kVerboseReportHeight : content);
+    resize(FitReportWidth(verbose), verbose ? content + kVerboseReportHeight : content);
+    // Widened, the window stays on its screen.
+    const QScreen* screen = this->screen();
+    if (screen != nullptr && isVisible()) {
+        const int over = frameGeometry().right() - screen->availableGeometry().right();
+        if (over > 0) {
+            move(std::max(screen->availableGeometry().left(), x() - over), y());
+        }
+    }
+}
+
+// The designed 332 pixels show a third of a report line: open, the report
+// gets the width of its longest lines (as far as the screen allows), and
+// closed, the window goes back to the width it had, unless the user has
+// changed it meanwhile.
+int TFormMain::FitReportWidth(bool verbose) {
+    if (!verbose) {
+        const int back =
+            widthBeforeReport_ > 0 && width() == widthForReport_ ? widthBeforeReport_ : width();
+        widthBeforeReport_ = widthForReport_ = 0;
+        return back;
+    }
+    if (widthBeforeReport_ > 0) {
+        return width(); // already open
+    }
+    const QFontMetrics fm(ui_->Memo->font());
+    const int frame = 2 * ui_->Memo->frameWidth();
+    const int margins = 2 * static_cast<int>(std::ceil(ui_->Memo->document()->documentMargin()));
+    const int bar = ui_->Memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui_->Memo);
+    int wanted =
+        fm.horizontalAdvance(QString(kReportColumns, QLatin1Char('0'))) + frame + margins + bar + 4;
+    if (const QScreen* screen = this->screen()) {
+        // Room for the window's own frame too.
+        const int frameExtra = std::max(0, frameGeometry().width() - width());
+        wanted = std::min(wanted, screen->availableGeometry().width() - frameExtra);
+    }
+    widthBeforeReport_ = width();
+    widthForReport_ = std::max(width(), wanted);
+    return widthForReport_;
 }
 
 void TFormMain::changeEvent(QEvent* event) {
@@ -166,6 +244,32 @@ void TFormMain::UpdateAffichage() {
         ui_->timeFields[i]->setText(FromLatin1(times[i]));
     }
     ShowHijriDate();
+    shownFor_ = DayInputsNow();
+}
+
+// Ticked by the user, the report shows the picked day at once rather than an
+// empty panel until the date changes. The commands that open the report for
+// a report of their own do not come here.
+void TFormMain::ShowVerboseDay(bool on) {
+    if (!on || !state_.HasTown()) {
+        return;
+    }
+    if (memoHasLines_) {
+        state_.Report("");
+    }
+    DateFromPicker();
+    ComputeDay();
+    UpdateAffichage();
+}
+
+std::optional<TFormMain::DayInputs> TFormMain::DayInputsNow() const {
+    const TownData* town = state_.HasTown() ? state_.SelectedTown() : nullptr;
+    if (town == nullptr) {
+        return std::nullopt;
+    }
+    const bool known = town->Convention >= 0 && town->Convention < kConventionCount;
+    return DayInputs{*town,
+                     state_.Conventions[static_cast<std::size_t>(known ? town->Convention : 0)]};
 }
 
 std::vector<TFormGraph*> TFormMain::GraphWindows() const {

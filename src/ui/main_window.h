@@ -9,11 +9,13 @@
 #include "config/ini_settings.h"
 #include "main_links.h"
 #include "state/host.h"
+#include "state/records.h"
 #include "ui_services.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -39,6 +41,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
   public:
     static constexpr int kClientWidth = 332, kTopBarHeight = 28, kTimesPanelHeight = 77;
     static constexpr int kVerboseReportHeight = 420;
+    // The longest report lines (the Sun and Moon reports), in characters.
+    static constexpr int kReportColumns = 96;
 
     // Builds the form and runs the creation handler: the four windows it
     // owns, Duskwheel.ini, data.cfg, today's times, the tray icon.
@@ -69,6 +73,9 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void TrayIconClick();
     void CenterOnScreen();
     bool IsClosing() const { return closing_; }
+    // Ends the program without asking about unsaved towns and conventions:
+    // for a termination signal, when nobody may be there to answer.
+    void CloseUnasked();
     bool IsReady() const { return ready_; }
 
   public slots:
@@ -104,8 +111,10 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     // The two editors (main_window_editors.cpp).
     void TownsConfigClick();
     void Settings1Click();
-    void ShowAppliedTown(); // a town was applied: its day, at once and at the next tick
-    void BuildTownPanels(); // the town window's web lookup and GPS panels
+    void ShowAppliedTown();      // a town was applied: its day, at once and at the next tick
+    void ShowChangedTownInUse(); // after an editor: the day again if its town or convention changed
+    void ShowVerboseDay(bool on); // the box ticked: the picked day's report
+    void BuildTownPanels();       // the town window's web lookup and GPS panels
 
   private:
     struct Ui;
@@ -115,11 +124,22 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     bool IsEscapeDown() override { return escapeDown_; }
     void ConventionListsChanged() override;
 
+    // What the times of the town in use are computed from: its record and
+    // its convention, as the editors may change them.
+    struct DayInputs {
+        TownData town;
+        DuskwheelConfigStruct convention;
+        bool operator==(const DayInputs&) const = default;
+    };
+    std::optional<DayInputs> DayInputsNow() const;
+    bool MayClose(); // nothing unsaved, or the user chose to save or drop it
+
     void BuildForm();
     void BuildMenu();
     void FormCreate();
     void CreateTrayIcon();
     void ApplyVerboseLayout(bool verbose);
+    int FitReportWidth(bool verbose);
     void FollowReportEnd();
     void ShowConfigRead();
     void SetPickersToNow();
@@ -139,8 +159,11 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     QString iniPath_, trayHint_;
     IniSettings ini_;
     bool escapeDown_ = false, closing_ = false, ready_ = false;
-    bool memoHasLines_ = false; // an empty first line leaves the document empty
-    bool followReport_ = true;  // the report view keeps to its newest line
+    bool askOnClose_ = true;
+    int widthBeforeReport_ = 0, widthForReport_ = 0; // while the report is open
+    std::optional<DayInputs> shownFor_; // what the main window's times were computed from
+    bool memoHasLines_ = false;         // an empty first line leaves the document empty
+    bool followReport_ = true;          // the report view keeps to its newest line
     TFormTowns* towns_ = nullptr;
     TFormSettings* settings_ = nullptr;
     std::unique_ptr<TFormDisplay> display_;

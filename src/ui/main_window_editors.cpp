@@ -1,6 +1,7 @@
 // The two editors as the main window opens them: the convention editor, and
 // the town editor, whose "Select town and Exit" makes the chosen town the
-// town in use.
+// town in use. Leaving either with the town in use or its convention changed
+// shows that town's times as they now are.
 
 #include "main_window_ui.h"
 
@@ -15,8 +16,23 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace duskwheel::ui {
+
+namespace {
+
+// The lookup area names the service the requests go to.
+QString LookupServiceName(const IniSettings& ini) {
+    const QString address = FromLatin1(ini.lookupService);
+    if (ini.lookupService == kDefaultLookupService) {
+        return QStringLiteral("OpenStreetMap");
+    }
+    const QString host = QUrl(address).host();
+    return host.isEmpty() ? address : host;
+}
+
+} // namespace
 
 // The town window's two coordinate panels: they share its pending answer,
 // report into the main window's report, and the web lookup switches that
@@ -24,7 +40,7 @@ namespace duskwheel::ui {
 void TFormMain::BuildTownPanels() {
     auto* lookup = new LookupPanel(towns_->Panels(), ini_, state_,
                                    LookupPanelLinks{[this] { return towns_->RequestFromFields(); },
-                                                    [this] { ui_->CBVerbose->setChecked(true); },
+                                                    [this] { SwitchReportOn(); },
                                                     [this] { return links_.browser; }});
     towns_->PlaceLookupPanel(lookup);
     auto* gps = new GpsPanel(towns_->Panels(), ini_, state_, services_);
@@ -44,17 +60,18 @@ void TFormMain::Settings1Click() {
         return;
     }
     // Whatever closed it, the window follows the switch, as after reading
-    // data.cfg; nothing is recomputed (an edited convention counts from the
-    // next computation).
+    // data.cfg; the convention in use, if changed, gives the times at once.
     {
         const QSignalBlocker block(ui_->CBVerbose);
         ui_->CBVerbose->setChecked(state_.Verbose != 0);
     }
     ApplyVerboseLayout(state_.Verbose != 0);
+    ShowChangedTownInUse();
 }
 
 void TFormMain::TownsConfigClick() {
     const bool hadTown = state_.HasTown();
+    towns_->ShowLookupService(LookupServiceName(ini_));
     towns_->Prepare(state_.TownSelected);
     const int result = towns_->exec();
     if (closing_) {
@@ -73,7 +90,9 @@ void TFormMain::TownsConfigClick() {
         statusBar()->showMessage(QStringLiteral("Town in use deleted; now %1")
                                      .arg(FromLatin1(TownLabel(*state_.SelectedTown()))),
                                  30000);
+        return;
     }
+    ShowChangedTownInUse();
 }
 
 void TFormMain::ShowAppliedTown() {
@@ -83,6 +102,19 @@ void TFormMain::ShowAppliedTown() {
     RefreshKiblaIfVisible();
     // The detached display and the tray hint take the town at the next tick.
     state_.LastRefreshDate = 0;
+}
+
+// A record or a convention edited in place would otherwise leave every
+// display on times of values that are gone until the date changed: the town
+// in use is applied again as it now reads.
+void TFormMain::ShowChangedTownInUse() {
+    const std::optional<DayInputs> now = DayInputsNow();
+    if (!now || now == shownFor_ || !state_.ApplyTown(state_.TownSelected)) {
+        return;
+    }
+    ShowAppliedTown();
+    statusBar()->showMessage(QStringLiteral("New times for %1").arg(FromLatin1(now->town.Name)),
+                             15000);
 }
 
 } // namespace duskwheel::ui

@@ -198,6 +198,7 @@ void TFormMain::BuildForm() {
     connect(ui.DatePicker, &QDateEdit::dateChanged, this, &TFormMain::DatePickerChange);
     connect(ui.TimePicker, &QTimeEdit::timeChanged, this, &TFormMain::TimePickerChange);
     connect(ui.CBVerbose, &QCheckBox::toggled, this, &TFormMain::CBVerboseClick);
+    connect(ui.CBVerbose, &QCheckBox::toggled, this, &TFormMain::ShowVerboseDay);
 
     resize(kClientWidth, height());
 }
@@ -222,14 +223,14 @@ void TFormMain::BuildMenu() {
     };
 
     newMenu(QStringLiteral("&File"));
-    ui.Saveconfiguration1 = add("Saveconfiguration1", QStringLiteral("Save configuration"),
+    ui.Saveconfiguration1 = add("Saveconfiguration1", QStringLiteral("&Save configuration"),
                                 &TFormMain::Saveconfiguration1Click,
                                 QStringLiteral("Write the conventions and towns to data.cfg"));
     ui.Loadconfiguration1 =
-        add("Loadconfiguration1", QStringLiteral("Load configuration"),
+        add("Loadconfiguration1", QStringLiteral("&Load configuration"),
             &TFormMain::Loadconfiguration1Click,
             QStringLiteral("Read the conventions and towns again from data.cfg"));
-    ui.Exit1 = add("Exit1", QStringLiteral("Exit"), &TFormMain::Exit1Click);
+    ui.Exit1 = add("Exit1", QStringLiteral("E&xit"), &TFormMain::Exit1Click);
 
     newMenu(QStringLiteral("&Compute"));
     ui.Resetdatetonow1 = add("Resetdatetonow1", QStringLiteral("&Reset date to now"),

@@ -63,7 +63,7 @@ TFormSettings::TFormSettings(ProgramState& state, UiServices services, QWidget* 
     : QDialog(parent), state_(state), services_(std::move(services)) {
     NoteWindowCreated("TFormSettings");
     setObjectName(QStringLiteral("FormSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(QStringLiteral("Salat times settings"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
     BuildForm();
@@ -89,11 +89,10 @@ void TFormSettings::BuildForm() {
     EditSunrise_setAngle = NewEdit("EditSunrise_setAngle", QStringLiteral("0.5"), this);
     EditFajrTwilightAngle = NewEdit("EditFajrTwilightAngle", QStringLiteral("18"), this);
     EditIshaTwilightAngle = NewEdit("EditIshaTwilightAngle", QStringLiteral("18"), this);
-    EditIshaTwilightAngle->setToolTip(QStringLiteral("Isha twilight angle"));
     const std::array<std::pair<QString, QLineEdit*>, 3> angles = {{
         {QStringLiteral("Sunrise/set angle (\u00B0)"), EditSunrise_setAngle},
         {QStringLiteral("Fajr twilight angle (\u00B0)"), EditFajrTwilightAngle},
-        {QStringLiteral("Twilight angle (\u00B0)"), EditIshaTwilightAngle},
+        {QStringLiteral("Isha twilight angle (\u00B0)"), EditIshaTwilightAngle},
     }};
     int row = 0;
     for (const auto& [caption, edit] : angles) {
@@ -122,8 +121,14 @@ void TFormSettings::BuildForm() {
     EditIsha_is_Maghrib_plus = NewEdit("EditIsha_is_Maghrib_plus", QStringLiteral("00"), this);
     EditIsha_is_Maghrib_plus->setMaximumWidth(70);
     EditIsha_is_Maghrib_plus->setToolTip(QStringLiteral("Minutes after Maghrib"));
+    auto* ishaMinutes = new QHBoxLayout;
+    ishaMinutes->addWidget(EditIsha_is_Maghrib_plus);
+    auto* minutesUnit = new QLabel(QStringLiteral("min"), this);
+    minutesUnit->setObjectName(QStringLiteral("LabelIshaMinutes"));
+    minutesUnit->setBuddy(EditIsha_is_Maghrib_plus);
+    ishaMinutes->addWidget(minutesUnit);
     left->addWidget(CBIsha_is_Maghrib, row, 0);
-    left->addWidget(EditIsha_is_Maghrib_plus, row++, 1);
+    left->addLayout(ishaMinutes, row++, 1);
 
     CBVerbose = new QCheckBox(QStringLiteral("Verbose"), this);
     CBVerbose->setObjectName(QStringLiteral("CBVerbose"));
@@ -170,14 +175,18 @@ void TFormSettings::BuildForm() {
 
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
+    LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens
     ID_Modify = new QPushButton(QStringLiteral("Modify"), this);
     ID_Modify->setObjectName(QStringLiteral("ID_Modify"));
     ID_Modify->setToolTip(QStringLiteral("Store the values shown into the selected convention"));
-    ID_Modify->setAutoDefault(false);
+    // Enter in a field stores what is typed, never closes the window over
+    // it; Escape and "Exit" close it.
+    ID_Modify->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Exit"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true); // Enter closes, as Escape does
-    buttons->addStretch(1);
+    buttons->addWidget(LabelStatus, 1);
     buttons->addWidget(ID_Modify);
     buttons->addWidget(Button2);
 
@@ -204,6 +213,7 @@ void TFormSettings::Prepare(int convention, bool verbose) {
             state_.Conventions[static_cast<std::size_t>(LBConvention->currentIndex())]);
     }
     CBVerbose->setChecked(verbose);
+    LabelStatus->clear();
 }
 
 void TFormSettings::SetFieldsFromConvention(const DuskwheelConfigStruct& c) {
@@ -282,6 +292,7 @@ void TFormSettings::LBConventionChange() {
         return;
     }
     SetFieldsFromConvention(state_.Conventions[static_cast<std::size_t>(i)]);
+    LabelStatus->clear();
 }
 
 // Every field is read and checked before anything is stored: a bad one
@@ -292,13 +303,20 @@ void TFormSettings::ID_ModifyClick() {
         return;
     }
     DuskwheelConfigStruct& convention = state_.Conventions[static_cast<std::size_t>(i)];
+    // An offset still being typed (Enter, or "Modify" reached without
+    // leaving the cell) counts as typed.
+    // Leaving the current cell commits its editor.
+    VLEtime2add4salat->setCurrentIndex({});
     FieldErrors errors;
     const std::optional<DuskwheelConfigStruct> edited = ConventionFromFields(convention, errors);
     if (!edited) {
+        LabelStatus->clear();
         errors.Show(services_);
         return;
     }
     convention = *edited;
+    // Its name is in the list above: the line stays short.
+    LabelStatus->setText(QStringLiteral("Convention %1 modified.").arg(i));
     state_.Verbose = CBVerbose->isChecked() ? 1 : 0;
     emit VerboseChosen(CBVerbose->isChecked());
 }

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -81,6 +82,7 @@ class TFormSettings : public QDialog {
     QCheckBox* CBVerbose = nullptr;
     QPushButton* ID_Modify = nullptr;
     QPushButton* Button2 = nullptr;
+    QLabel* LabelStatus = nullptr; // what the last "Modify" did
 };
 
 // The editors' convention lists: the nine names, index order; a convention

@@ -11,14 +11,19 @@
 #include "state/program_state.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -139,6 +144,8 @@ void TFormTowns::BuildForm() {
                        {QStringLiteral("None"), QStringLiteral("Sunday"), QStringLiteral("Friday")},
                        Qt::Horizontal, this);
     RGDST->SetItemIndex(0);
+    // The fields keep their height; the panels below give way first.
+    RGDST->setSizePolicy(RGDST->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     fields->addWidget(label(QStringLiteral("Time Zone"), CBTimeZoneTown), 3, 0);
     fields->addWidget(CBTimeZoneTown, 3, 1);
     fields->addWidget(RGDST, 3, 2, 1, 3);
@@ -157,7 +164,7 @@ void TFormTowns::BuildForm() {
     ButtonAdd->setToolTip(QStringLiteral("Append a town made of the fields above"));
     ButtonModify = NewButton("ButtonModify", QStringLiteral("Modify selected town"), this);
     ButtonModify->setToolTip(QStringLiteral("Store the fields above into the chosen town"));
-    ButtonDelete = NewButton("ButtonDelete", QStringLiteral("Delete a new town"), this);
+    ButtonDelete = NewButton("ButtonDelete", QStringLiteral("Delete town"), this);
     ButtonDelete->setToolTip(QStringLiteral("Delete the chosen town from the list"));
     edits->addWidget(ButtonAdd);
     edits->addWidget(ButtonModify);
@@ -172,8 +179,8 @@ void TFormTowns::BuildForm() {
         top->addWidget(box, 1);
         return box;
     };
-    lookupArea_ = area("LookupArea",
-                       QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
+    lookupArea_ = area("LookupArea", QString());
+    ShowLookupService(QStringLiteral("OpenStreetMap"));
     gpsArea_ =
         area("GpsArea", QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
 
@@ -191,7 +198,6 @@ void TFormTowns::BuildForm() {
     ID_OK = NewButton("ID_OK", QStringLiteral("Select town and Exit"), this);
     ID_OK->setToolTip(QStringLiteral("Compute the times for the chosen town from now on"));
     Button2 = NewButton("Button2", QStringLiteral("Exit"), this);
-    Button2->setDefault(true); // Enter closes, as Escape does
     closing->addWidget(ButtonHelp);
     closing->addStretch(1);
     closing->addWidget(ButtonSaveTowns);
@@ -207,6 +213,12 @@ void TFormTowns::BuildForm() {
     connect(ButtonSaveTowns, &QPushButton::clicked, this, &TFormTowns::ButtonSaveTownsClick);
     connect(ButtonHelp, &QPushButton::clicked, this, &TFormTowns::HelpRequested);
     connect(ID_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // No button answers Enter: which of "Add" and "Modify" a user means
+    // cannot be told, and "Exit" would drop what was typed. Enter in a field
+    // goes on to the next one, as Tab does.
+    for (QLineEdit* edit : {EditCountryName, EditTownName, IDC_latitude, IDC_longitude}) {
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
@@ -410,8 +422,8 @@ void TFormTowns::ButtonModifyClick() {
     SetFieldsFromTown(*town);
     QString status = QStringLiteral("Changed %1.").arg(LabelOf(*town));
     if (state_.HasTown() && i == state_.TownSelected) {
-        status += QStringLiteral(" It is the town in use: its times change once it is chosen "
-                                 "again with \"Select town and Exit\".");
+        status += QStringLiteral(" It is the town in use: its times follow when this window "
+                                 "closes.");
     }
     ShowStatus(status);
 }
@@ -424,6 +436,10 @@ void TFormTowns::ButtonDeleteClick() {
     const TownData deleted = state_.TownList[static_cast<std::size_t>(i)];
     const bool inUse = state_.HasTown() && i == state_.TownSelected;
     const int count = static_cast<int>(state_.TownList.size());
+    // The last town is refused below without a question to answer first.
+    if (count > 1 && !ConfirmDelete(deleted, inUse)) {
+        return;
+    }
     const TownEdit edit = state_.DeleteTown(i);
     if (edit != TownEdit::Done) {
         services_.ShowError(FromLatin1(TownEditText(edit, i, count)), QStringLiteral("Error"));
@@ -446,6 +462,23 @@ void TFormTowns::ButtonDeleteClick() {
     ShowStatus(status);
 }
 
+bool TFormTowns::ConfirmDelete(const TownData& town, bool inUse) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Delete town"),
+                    QStringLiteral("Delete the town %1?").arg(LabelOf(town)), QMessageBox::NoButton,
+                    this);
+    box.setObjectName(QStringLiteral("ConfirmDelete"));
+    box.setInformativeText(
+        inUse ? QStringLiteral("It is the town in use. Its coordinates are lost once the towns "
+                               "are saved.")
+              : QStringLiteral("Its coordinates are lost once the towns are saved."));
+    QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
 void TFormTowns::ButtonSaveTownsClick() {
     if (state_.SaveConfigFile()) {
         ShowStatus(QStringLiteral("Saved to %1.").arg(FromFilePath(state_.DataCfgPath())));
@@ -456,6 +489,55 @@ void TFormTowns::done(int result) {
     // The GPS panel closes its port and clears its labels on FormClose.
     emit FormClose();
     QDialog::done(result);
+}
+
+void TFormTowns::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepOnScreen();
+    // Once the window manager has framed and placed it, again.
+    QTimer::singleShot(50, this, &TFormTowns::KeepOnScreen);
+}
+
+// Centred on a tall main window near the screen's edge, the editor would
+// start beyond it, its title bar and buttons out of reach.
+void TFormTowns::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible()) {
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    const int titleBar =
+        frameGeometry().height() > height() ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize outer = frameGeometry().size() + QSize(0, titleBar);
+    QPoint p = frameGeometry().topLeft();
+    p.setX(
+        std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
+    p.setY(
+        std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
+    if (p != frameGeometry().topLeft()) {
+        move(p);
+    }
+}
+
+bool TFormTowns::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest) {
+        FitContent();
+    }
+    return handled;
+}
+
+// A wrapped text (a long lookup answer) needs more height at this width than
+// the window's minimum tells the window manager: the window grows to it
+// rather than squeeze the rows above.
+void TFormTowns::FitContent() {
+    if (layout() == nullptr || !layout()->hasHeightForWidth()) {
+        return;
+    }
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed) {
+        resize(width(), needed);
+    }
 }
 
 void TFormTowns::UpdateButtons() {
@@ -482,6 +564,16 @@ QString TFormTowns::TownInUseText() const {
 
 void TFormTowns::PlacePanel(QGroupBox* area, QWidget* panel) {
     area->layout()->addWidget(panel);
+    // A button of a dialog takes Enter once shown unless told otherwise: the
+    // panels' buttons must not answer Enter typed in a town field either.
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
+}
+
+void TFormTowns::ShowLookupService(const QString& service) {
+    lookupArea_->setTitle(
+        QStringLiteral("Search longitude / latitude via %1 (internet)").arg(service));
 }
 
 void TFormTowns::PlaceLookupPanel(QWidget* panel) {

@@ -72,6 +72,8 @@ class TFormTowns : public QDialog {
     QGroupBox& GpsArea() const { return *gpsArea_; }
     void PlaceLookupPanel(QWidget* panel);
     void PlaceGpsPanel(QWidget* panel);
+    // The lookup area's caption names the service the requests go to.
+    void ShowLookupService(const QString& service);
     // The "Help" button, for whoever opens the help page (HelpRequested).
     QPushButton& HelpButton() const { return *ButtonHelp; }
     // The fields as the web lookup's "Set Request" reads them.
@@ -92,6 +94,8 @@ class TFormTowns : public QDialog {
 
   protected:
     void done(int result) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private slots:
     void CBTownsChange();
@@ -106,8 +110,11 @@ class TFormTowns : public QDialog {
     void FillTownList(int selected);
     void ClearFields();
     void UpdateButtons();
+    void FitContent();
+    void KeepOnScreen();
     void ShowStatus(const QString& text);
     QString TownInUseText() const;
+    bool ConfirmDelete(const TownData& town, bool inUse);
     void PlacePanel(QGroupBox* area, QWidget* panel);
 
     ProgramState& state_;

@@ -115,7 +115,7 @@ expect 1 "$CLI" --dir "$d" save
 # the byte rather than sending it to the terminal.
 d="$(fresh control)"
 expect 1 "$CLI" --dir "$d" town add France $'Par\e[2Jis' 48.85 2.35 1 1 0
-[[ "$err" == 'duskwheel-cli: town name "Par\x1B[2Jis" is not one word of 1..31 characters without blanks or control characters' ]] ||
+[[ "$err" == 'duskwheel-cli: town name "Par\x1B[2Jis" is not one word of 1..31 characters without control characters' ]] ||
   fail "ESC in a town name: $err"
 expect 1 "$CLI" --dir "$d" town set 0 --country $'Fr\aance'
 [[ "$err" == 'duskwheel-cli: country "Fr\x07ance" is not one word'* ]] || fail "BEL in a country: $err"

@@ -3,9 +3,11 @@
 
 #include "date_serial.h"
 #include "display.h"
+#include "editor_test_support.h"
 #include "elided_label.h"
 #include "main_window.h"
 #include "options.h"
+#include "settings.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -16,7 +18,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -28,7 +32,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 using namespace duskwheel;
 using namespace duskwheel::ui;
@@ -69,6 +75,27 @@ QString FitsContent(TFormMain& w) {
 const QString kParisHint = QStringLiteral("Paris\nDimanche\n21/12/2008\n__________\n"
                                           "Fajr 06:45\nZuhr 12:49\nAsr 14:40\n"
                                           "Maghrib 16:56\nIsha 18:46");
+
+// Answers the question about unsaved towns and conventions when it comes.
+class UnsavedAnswer {
+  public:
+    UnsavedAnswer(TFormMain& w, std::function<void(QMessageBox&)> act)
+        : answer_([&w] { return Box(w); }, [&w, act = std::move(act)] { act(*Box(w)); }) {}
+    bool Shown() const { return answer_.Shown(); }
+
+  private:
+    static QMessageBox* Box(TFormMain& w) {
+        return w.findChild<QMessageBox*>(QStringLiteral("UnsavedChangesBox"));
+    }
+    ModalAnswer answer_;
+};
+
+bool InSettings(TFormMain& w, const std::function<void(TFormSettings&)>& act) {
+    TFormSettings& settings = w.Settings();
+    ModalAnswer answer(&settings, [&] { act(settings); });
+    Trigger(w, QStringLiteral("Settings1"));
+    return answer.Shown();
+}
 
 } // namespace
 
@@ -262,7 +289,68 @@ class MainWindowTest : public QObject {
         Verbose(w).setChecked(true);
         QTRY_COMPARE(Memo(w).height(), 420);
         QCOMPARE(w.height(), compact + 420);
-        QCOMPARE(Memo(w).toPlainText(), report);
+        QVERIFY(Memo(w).toPlainText().startsWith(report + '\n'));
+    }
+
+    // Open, the report is as wide as its lines (the Sun's are the longest):
+    // nothing to scroll sideways. Closed, the window takes its width back.
+    void theReportHasTheRoomItNeeds() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const int narrow = w.width();
+        Verbose(w).setChecked(true);
+        Trigger(w, "ButtonCalc_haz");
+        QVERIFY(Memo(w).toPlainText().contains(QStringLiteral("Soleil Longitude")));
+        QTRY_VERIFY(w.width() > narrow);
+        int widest = 0;
+        const QFontMetrics fm(Memo(w).font());
+        for (const QString& line : MemoLines(w)) {
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+        QVERIFY2(
+            widest <= Memo(w).viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(Memo(w).viewport()->width())));
+        QCOMPARE(Memo(w).horizontalScrollBar()->maximum(), 0);
+        QVERIFY(w.frameGeometry().right() <= w.screen()->availableGeometry().right());
+        Verbose(w).setChecked(false);
+        QTRY_COMPARE(w.width(), narrow);
+    }
+
+    // Ticked, the report shows the picked day at once; the commands that
+    // open it for a report of their own add no day report before it.
+    void tickingVerboseShowsThePickedDay() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        DatePicker(w).setDate(QDate(2009, 6, 21));
+        const QStringList june = FieldTexts(w);
+        Verbose(w).setChecked(true);
+        QStringList lines = MemoLines(w);
+        QCOMPARE(lines.at(0), QString(61, QLatin1Char('_')));
+        QCOMPARE(lines.at(1), QStringLiteral("Lieu : France, Paris"));
+        QVERIFY(lines.contains(QStringLiteral(" at Date=21/6/2009   TZ=2")));
+        QCOMPARE(lines.last(), QString(37, QLatin1Char('_')));
+        QCOMPARE(FieldTexts(w), june);
+        // Off and on again: the day once more, after an empty line.
+        const int before = static_cast<int>(lines.size());
+        Verbose(w).setChecked(false);
+        Verbose(w).setChecked(true);
+        lines = MemoLines(w);
+        QCOMPARE(static_cast<int>(lines.size()), 2 * before + 1);
+        QCOMPARE(lines.at(before), QString());
+        QCOMPARE(lines.at(before + 1), QString(61, QLatin1Char('_')));
+
+        Fixture quiet;
+        quiet.WriteConfig();
+        auto other = quiet.MakeProgram();
+        TFormMain& v = other->Main();
+        Trigger(v, "ButtonCalc_haz");
+        QVERIFY(Verbose(v).isChecked());
+        QVERIFY(!Memo(v).toPlainText().isEmpty());
+        QVERIFY(!Memo(v).toPlainText().contains(QStringLiteral("Mawakit Salat")));
     }
 
     // Whatever the style and the font draw the bars and the controls with,
@@ -399,6 +487,127 @@ class MainWindowTest : public QObject {
         QVERIFY(fx.messages.empty());
     }
 
+    // Towns or conventions changed and not saved: closing asks. "Save"
+    // writes data.cfg and closes, "Discard" closes without writing, "Cancel"
+    // (or Escape) keeps the program running with the changes.
+    void closingWithUnsavedChangesAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    }
+    void closingWithUnsavedChangesAsks() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const QByteArray before = fx.ReadFile("data.cfg");
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            Find<QLineEdit>(t, "EditTownName").setText(QStringLiteral("Lyon"));
+            Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("45.76"));
+            Find<QPushButton>(t, "ButtonAdd").click();
+            t.reject();
+        }));
+        QString asked;
+        UnsavedAnswer reply(w, [&](QMessageBox& box) {
+            asked = box.text();
+            box.button(QMessageBox::StandardButton(answer))->click();
+        });
+        Trigger(w, "Exit1");
+        QVERIFY(reply.Shown());
+        QCOMPARE(asked, QStringLiteral("The towns or conventions have changed since data.cfg was "
+                                       "last read or saved."));
+        QCOMPARE(w.isVisible(), !closes);
+        QCOMPARE(w.IsClosing(), closes);
+        QCOMPARE(fx.ReadFile("data.cfg") != before, written);
+        QVERIFY(fx.messages.empty());
+        if (written) {
+            program.reset();
+            auto again = fx.MakeProgram();
+            QCOMPARE(again->State().TownList.size(), std::size_t{2});
+            QVERIFY(again->State().TownList[1].Name == "Lyon");
+        }
+    }
+
+    // No question where there is nothing to lose: a change typed back by
+    // hand, another town chosen, or a termination signal, when nobody may be
+    // there to answer.
+    void closingWithoutAQuestion_data() {
+        QTest::addColumn<bool>("undone");
+        QTest::newRow("a change typed back") << true;
+        QTest::newRow("ended by a signal") << false;
+    }
+    void closingWithoutAQuestion() {
+        QFETCH(bool, undone);
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const QByteArray before = fx.ReadFile("data.cfg");
+        QVERIFY(InSettings(w, [&](TFormSettings& s) {
+            Find<QLineEdit>(s, "EditFajrTwilightAngle").setText(QStringLiteral("15"));
+            Find<QPushButton>(s, "ID_Modify").click();
+            if (undone) {
+                Find<QLineEdit>(s, "EditFajrTwilightAngle").setText(QStringLiteral("18"));
+                Find<QPushButton>(s, "ID_Modify").click();
+            }
+        }));
+        QCOMPARE(w.State().HasUnsavedChanges(), !undone);
+        UnsavedAnswer reply(w, [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+        if (undone) {
+            Trigger(w, "Exit1");
+        } else {
+            w.CloseUnasked();
+        }
+        QVERIFY(!reply.Shown());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(fx.ReadFile("data.cfg"), before);
+    }
+
+    // A save that fails keeps the program open with the changes; the user
+    // may then drop them.
+    void aFailedSaveAtTheEndKeepsTheProgramOpen() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const QByteArray before = fx.ReadFile("data.cfg");
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("49"));
+            Find<QPushButton>(t, "ButtonModify").click();
+            t.reject();
+        }));
+        // The disk is full: a file-size limit of a few bytes stands in for it.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t previous = limit.rlim_cur;
+        limit.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        {
+            UnsavedAnswer save(w, [](QMessageBox& box) { box.button(QMessageBox::Save)->click(); });
+            Trigger(w, "Exit1");
+            QVERIFY(save.Shown());
+        }
+        limit.rlim_cur = previous;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.IsClosing());
+        QCOMPARE(fx.messages.size(), std::size_t{1});
+        QVERIFY(fx.messages[0].text.contains(fx.File("data.cfg")));
+        QCOMPARE(fx.ReadFile("data.cfg"), before);
+        UnsavedAnswer discard(w,
+                              [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); });
+        Trigger(w, "Exit1");
+        QVERIFY(discard.Shown());
+        QVERIFY(!w.isVisible());
+    }
+
     void theCloseBoxWritesDuskwheelIni() {
         Fixture fx;
         fx.WriteConfig();
@@ -417,21 +626,16 @@ class MainWindowTest : public QObject {
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         Verbose(w).setChecked(true);
-        QVERIFY(Memo(w).toPlainText().isEmpty());
-        Trigger(w, "Oneday1");
         QStringList lines = MemoLines(w);
-        QCOMPARE(lines.at(0), QString()); // the empty line, even as the first line
-        QCOMPARE(lines.at(1), QString(61, QLatin1Char('_')));
-        QCOMPARE(lines.at(2), QStringLiteral("Lieu : France, Paris"));
-        QCOMPARE(lines.last(), QString(37, QLatin1Char('_')));
-        QCOMPARE(FieldTexts(w), ParisDecember21());
-
         const int before = static_cast<int>(lines.size());
         Trigger(w, "Oneday1");
         lines = MemoLines(w);
-        QCOMPARE(static_cast<int>(lines.size()), 2 * before);
+        QCOMPARE(static_cast<int>(lines.size()), 2 * before + 1);
         QCOMPARE(lines.at(before), QString());
         QCOMPARE(lines.at(before + 1), QString(61, QLatin1Char('_')));
+        QCOMPARE(lines.at(before + 2), QStringLiteral("Lieu : France, Paris"));
+        QCOMPARE(lines.last(), QString(37, QLatin1Char('_')));
+        QCOMPARE(FieldTexts(w), ParisDecember21());
 
         // Without verbose: nothing is appended.
         Verbose(w).setChecked(false);
@@ -550,6 +754,15 @@ class MainWindowTest : public QObject {
             menus << a->text();
         }
         QCOMPARE(menus, QStringList({"&File", "&Compute", "&Settings", "&Help"}));
+        // Every item of the File menu has an access key of its own (Alt+F, X).
+        QStringList keys;
+        for (const char* name : {"Saveconfiguration1", "Loadconfiguration1", "Exit1"}) {
+            const QKeySequence key = QKeySequence::mnemonic(item(name).text());
+            QVERIFY2(!key.isEmpty(), name);
+            QVERIFY2(!keys.contains(key.toString()), name);
+            keys << key.toString();
+        }
+        QCOMPARE(QKeySequence::mnemonic(item("Exit1").text()), QKeySequence(Qt::ALT | Qt::Key_X));
         QCOMPARE(item("Oneday1").text(), QStringLiteral("One &day"));
         QCOMPARE(item("Onemounth1").text(), QStringLiteral("One &month"));
         QCOMPARE(item("Resetdatetonow1").text(), QStringLiteral("&Reset date to now"));

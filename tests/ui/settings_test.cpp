@@ -1,6 +1,7 @@
 // The convention editor driven through its controls, as a user does: opened
 // from the menu, a convention picked, values typed, "Modify", "Exit".
 
+#include "display.h"
 #include "editor_test_support.h"
 #include "settings.h"
 
@@ -61,7 +62,17 @@ class SettingsTest : public QObject {
         QCOMPARE(w.State().CurrentConvention, 5);
 
         QVERIFY(InSettings(w, [](TFormSettings& s) {
-            QCOMPARE(s.windowTitle(), QStringLiteral("Settings"));
+            QCOMPARE(s.windowTitle(), QStringLiteral("Salat times settings"));
+            // Each field named by its label, the unit of the Isha minutes too.
+            QStringList captions;
+            for (const QLabel* label : s.findChildren<QLabel*>()) {
+                if (label->buddy() != nullptr) {
+                    captions << label->buddy()->objectName() + ": " + label->text();
+                }
+            }
+            QVERIFY(captions.contains("EditIshaTwilightAngle: Isha twilight angle (\u00B0)"));
+            QVERIFY(captions.contains("EditFajrTwilightAngle: Fajr twilight angle (\u00B0)"));
+            QVERIFY(captions.contains("EditIsha_is_Maghrib_plus: min"));
             QVERIFY(s.isModal());
             QVERIFY(s.width() >= TFormSettings::kClientWidth);
             QVERIFY(s.height() >= TFormSettings::kClientHeight);
@@ -175,29 +186,111 @@ class SettingsTest : public QObject {
             QVERIFY(In<QCheckBox>(s, "CBZuhrFixe").isChecked());
             QCOMPARE(In<QTimeEdit>(s, "TPZuhrFixeHour").time(), QTime(12, 45, 0));
         }));
-        // The edit counts from the next computation: the fixed hour shows
-        // once the day is computed again.
-        QCOMPARE(FieldTexts(w)[2], QStringLiteral("12:49"));
-        DatePicker(w).setDate(QDate(2008, 12, 21));
-        Trigger(w, QStringLiteral("Oneday1"));
+        // The convention in use: the fixed hour is shown as the editor closes.
         QCOMPARE(FieldTexts(w)[2], QStringLiteral("12:45"));
     }
 
+    // Another convention changed, or the one in use changed and typed back:
+    // nothing to compute again.
     void anotherConventionIsModifiedNotTheOneInUse() {
         Fixture fx;
         WriteShippedConfig(fx);
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
+        w.Timer1Timer();
+        const double refreshed = w.State().LastRefreshDate;
+        QVERIFY(refreshed != 0.0);
+        const QStringList shown = FieldTexts(w);
         const DuskwheelConfigStruct inUse = w.State().Conventions[5];
         QVERIFY(InSettings(w, [](TFormSettings& s) {
+            Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("18"));
+            Click(s, "ID_Modify");
+            Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("12"));
+            Click(s, "ID_Modify");
             In<QComboBox>(s, "LBConvention").setCurrentIndex(8);
+            QCOMPARE(In<QLabel>(s, "LabelStatus").text(), QString());
             Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("17"));
             Click(s, "ID_Modify");
+            QCOMPARE(In<QLabel>(s, "LabelStatus").text(), QStringLiteral("Convention 8 modified."));
             Click(s, "Button2");
         }));
         QCOMPARE(w.State().Conventions[8].FajrTwilightAngle, 17.0);
         QVERIFY(w.State().Conventions[8].Name == "Kuwait"); // the name is not edited here
         QVERIFY(w.State().Conventions[5] == inUse);
+        QCOMPARE(w.State().LastRefreshDate, refreshed);
+        QCOMPARE(FieldTexts(w), shown);
+    }
+
+    // The convention in use changed: the main window shows the new times as
+    // the editor closes, the detached display and the tray hint at the next
+    // tick.
+    void theConventionInUseChangedShowsAtOnce() {
+        Fixture fx;
+        WriteShippedConfig(fx);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.Timer1Timer();
+        const QStringList before = FieldTexts(w);
+        QVERIFY(InSettings(w, [](TFormSettings& s) {
+            Edit(s, "EditFajrTwilightAngle").setText(QStringLiteral("18"));
+            Offsets(s).item(4, 1)->setText(QStringLiteral("+3"));
+            Click(s, "ID_Modify");
+            QVERIFY(In<QLabel>(s, "LabelStatus").text().startsWith("Convention 5 "));
+            Click(s, "Button2");
+        }));
+        // The same day computed apart, with the new values.
+        ProgramState apart;
+        apart.FilesDir = ToFilePath(fx.Dir());
+        apart.ReadConfigFile();
+        apart.Conventions[5].FajrTwilightAngle = 18;
+        apart.Conventions[5].time2add4salat[4] = 3;
+        apart.SetDate(2008, 12, 21);
+        apart.ComputePrayerTimes();
+        QStringList expected;
+        for (const std::string& t : ShownTimes(apart)) {
+            expected << FromLatin1(t);
+        }
+        QVERIFY(expected[0] != before[0] && expected[4] != before[4]);
+        QCOMPARE(FieldTexts(w), expected);
+        QCOMPARE(w.State().LastRefreshDate, 0.0);
+        w.Timer1Timer();
+        QCOMPARE(TextsOf<QLabel>(w.Display(), QStringLiteral("Label")), expected);
+        QVERIFY(w.TrayHint().contains(QStringLiteral("Fajr ") + expected[0]));
+    }
+
+    // Enter in a field stores what is typed, as "Modify" does, and leaves
+    // the editor open.
+    void enterStoresAndKeepsTheEditorOpen() {
+        Fixture fx;
+        WriteShippedConfig(fx);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InSettings(w, [](TFormSettings& s) {
+            QVERIFY(!In<QPushButton>(s, "Button2").isDefault());
+            QLineEdit& fajr = Edit(s, "EditFajrTwilightAngle");
+            fajr.setText(QStringLiteral("16"));
+            fajr.setFocus();
+            QTest::keyClick(&fajr, Qt::Key_Return);
+            QVERIFY(s.isVisible());
+            QTableWidget& offsets = Offsets(s);
+            offsets.setCurrentCell(5, 1);
+            offsets.editItem(offsets.item(5, 1));
+            auto* cell = offsets.viewport()->findChild<QLineEdit*>();
+            QVERIFY(cell != nullptr);
+            cell->selectAll();
+            QTest::keyClicks(cell, QStringLiteral("7"));
+            // The first Enter ends the cell's editing, as in any table; the
+            // next one stores.
+            QTest::keyClick(cell, Qt::Key_Enter, Qt::KeypadModifier);
+            QVERIFY(s.isVisible());
+            QTRY_COMPARE(offsets.item(5, 1)->text(), QStringLiteral("7"));
+            QTest::keyClick(&offsets, Qt::Key_Return);
+            QVERIFY(s.isVisible());
+            QCOMPARE(In<QLabel>(s, "LabelStatus").text().left(12), QStringLiteral("Convention 5"));
+        }));
+        QCOMPARE(w.State().Conventions[5].FajrTwilightAngle, 16.0);
+        QCOMPARE(w.State().Conventions[5].time2add4salat[5], 7.0);
+        QVERIFY(fx.messages.empty());
     }
 
     // One bad field refuses the whole "Modify": one message naming the field

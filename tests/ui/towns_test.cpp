@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -89,9 +90,27 @@ const Typed kMontreal{QStringLiteral("Canada"),
                       "Sunday",
                       1};
 
-// Opens the editor from the menu, runs `act` while it is shown (should it
-// leave the editor open, the editor is left with "Exit"), and tells whether
-// it showed.
+// Presses "Delete town" and answers its question with "Delete" or, when
+// `confirm` is false, with Escape. Returns the question; empty when none
+// was asked.
+QString DeleteChosen(TFormTowns& t, bool confirm) {
+    QString asked;
+    const auto box = [&t] { return t.findChild<QMessageBox*>(QStringLiteral("ConfirmDelete")); };
+    ModalAnswer answer(std::function<QDialog*()>(box), [&] {
+        QMessageBox* b = box();
+        asked = b->text() + '\n' + b->informativeText();
+        QVERIFY(b->defaultButton() != nullptr);
+        QCOMPARE(b->buttonRole(b->defaultButton()), QMessageBox::RejectRole);
+        for (QAbstractButton* button : b->buttons()) {
+            if (confirm && b->buttonRole(button) == QMessageBox::DestructiveRole) {
+                button->click();
+            }
+        }
+    });
+    Click(t, "ButtonDelete");
+    return asked;
+}
+
 // The six times of a town on 21 December 2008, computed apart.
 QStringList TimesOf(const TownData& town) {
     ProgramState s = duskwheel::test::ReferenceState();
@@ -136,11 +155,10 @@ class TownsTest : public QObject {
                                        "ButtonSaveTowns", "ID_OK", "Button2"}) {
                 QVERIFY2(In<QPushButton>(t, button).isEnabled(), button);
             }
-            QCOMPARE(In<QPushButton>(t, "ButtonDelete").text(),
-                     QStringLiteral("Delete a new town"));
+            QCOMPARE(In<QPushButton>(t, "ButtonDelete").text(), QStringLiteral("Delete town"));
             QVERIFY(t.HelpButton().isEnabled());
             QCOMPARE(t.LookupArea().title(),
-                     QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
+                     QStringLiteral("Search longitude / latitude via OpenStreetMap (internet)"));
             QCOMPARE(t.GpsArea().title(),
                      QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
             QCOMPARE(In<QLabel>(t, "LabelStatus").text(),
@@ -197,7 +215,9 @@ class TownsTest : public QObject {
         QVERIFY(caption.startsWith(QStringLiteral("Ecuador, Quito")));
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             Combo(t, "CBTowns").setCurrentIndex(2);
-            Click(t, "ButtonDelete");
+            QCOMPARE(DeleteChosen(t, true),
+                     QStringLiteral("Delete the town USA : New_York?\n"
+                                    "Its coordinates are lost once the towns are saved."));
             QCOMPARE(Items(Combo(t, "CBTowns")),
                      QStringList({"France : Paris", "Australia : Sydney", "Ecuador : Quito",
                                   "Saudi_Arabia : Makkah"}));
@@ -237,7 +257,7 @@ class TownsTest : public QObject {
         TFormMain& w = program->Main();
         DatePicker(w).setDate(QDate(2008, 12, 21));
         QVERIFY(InTowns(w, [&](TFormTowns& t) {
-            Click(t, "ButtonDelete");
+            QVERIFY(DeleteChosen(t, true).contains(QStringLiteral("It is the town in use")));
             QVERIFY(In<QLabel>(t, "LabelStatus").text().contains(now + " takes its place"));
             Click(t, "Button2");
         }));
@@ -250,12 +270,32 @@ class TownsTest : public QObject {
         QCOMPARE(s.LastRefreshDate, 0.0);
     }
 
+    // The question names the town; anything but "Delete" keeps it.
+    void deletingAsksFirst() {
+        Fixture fx;
+        fx.WriteConfig({Paris(), Sydney(), NewYork()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            Combo(t, "CBTowns").setCurrentIndex(1);
+            QVERIFY(DeleteChosen(t, false).startsWith(
+                QStringLiteral("Delete the town Australia : Sydney?\n")));
+            QCOMPARE(Combo(t, "CBTowns").count(), 3);
+            QCOMPARE(Combo(t, "CBTowns").currentText(), QStringLiteral("Australia : Sydney"));
+            QVERIFY(In<QLabel>(t, "LabelStatus").text().startsWith("Town in use"));
+        }));
+        QCOMPARE(Labels(w.State()),
+                 QStringList({"France : Paris", "Australia : Sydney", "USA : New_York"}));
+        QCOMPARE(w.State().NumberOfTowns, 3);
+    }
+
     void theLastTownCannotBeDeleted() {
         Fixture fx;
         fx.WriteConfig({Paris()});
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        QVERIFY(InTowns(w, [](TFormTowns& t) { Click(t, "ButtonDelete"); }));
+        // Refused at once, with no question to answer first.
+        QVERIFY(InTowns(w, [](TFormTowns& t) { QCOMPARE(DeleteChosen(t, true), QString()); }));
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text,
                  QStringLiteral(
@@ -421,11 +461,30 @@ class TownsTest : public QObject {
         QVERIFY(Find<QLabel>(w.Display(), "LabelVille").text().startsWith("Australia, Sydney"));
     }
 
-    void modifyingTheTownInUseWaitsUntilItIsChosenAgain() {
+    // The town in use changed in place: whatever closes the window, the
+    // main window shows its new times, and the detached display at the next
+    // tick. Another town changed, or a change typed back, recomputes nothing.
+    void changingTheTownInUseShowsWhenTheWindowCloses() {
         Fixture fx;
         fx.WriteConfig({Paris(), Sydney()});
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
+        w.Timer1Timer();
+        QVERIFY(w.State().LastRefreshDate != 0.0);
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            Combo(t, "CBTowns").setCurrentIndex(1);
+            Edit(t, "IDC_latitude").setText(QStringLiteral("-34"));
+            Click(t, "ButtonModify");
+            Combo(t, "CBTowns").setCurrentIndex(0);
+            Edit(t, "IDC_latitude").setText(QStringLiteral("49"));
+            Click(t, "ButtonModify");
+            Edit(t, "IDC_latitude").setText(QStringLiteral("48.85"));
+            Click(t, "ButtonModify");
+            Click(t, "Button2");
+        }));
+        QCOMPARE(FieldTexts(w), ParisDecember21());
+        QVERIFY(w.State().LastRefreshDate != 0.0);
+
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             Edit(t, "IDC_latitude").setText(QStringLiteral("60"));
             Edit(t, "EditTownName").setText(QStringLiteral("Paris Nord"));
@@ -433,14 +492,99 @@ class TownsTest : public QObject {
             QCOMPARE(Items(Combo(t, "CBTowns")),
                      QStringList({"France : Paris_Nord", "Australia : Sydney"}));
             QVERIFY(In<QLabel>(t, "LabelStatus").text().contains("It is the town in use"));
+            t.close(); // as the title bar's close box does
+        }));
+        TownData north = Paris();
+        north.Name = "Paris_Nord";
+        north.latitude = 60;
+        QCOMPARE(FieldTexts(w), TimesOf(north));
+        QVERIFY(FieldTexts(w) != ParisDecember21());
+        QCOMPARE(Caption(w), QStringLiteral("France, Paris_Nord  le Dimanche 21/12/2008"));
+        QCOMPARE(w.State().TownSelected, 0);
+        QCOMPARE(w.State().LastRefreshDate, 0.0);
+        w.Timer1Timer();
+        QCOMPARE(TextsOf<QLabel>(w.Display(), QStringLiteral("Label")), TimesOf(north));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("Paris_Nord")));
+    }
+
+    // Enter in a field leaves the window open with what was typed: it goes
+    // on to the next field, and no button answers it (not "Exit", not a
+    // panel's button picked as default when the window shows).
+    void enterInAFieldKeepsTheInput() {
+        Fixture fx;
+        fx.WriteConfig({Paris(), Sydney()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            for (const QPushButton* b : t.findChildren<QPushButton*>()) {
+                QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+            }
+            Type(t, kMontreal);
+            for (const char* name :
+                 {"EditCountryName", "EditTownName", "IDC_latitude", "IDC_longitude"}) {
+                QLineEdit& edit = Edit(t, name);
+                edit.setFocus();
+                QTest::keyClick(&edit, Qt::Key_Return);
+                QVERIFY2(t.isVisible(), name);
+                QVERIFY2(t.focusWidget() != &edit, name);
+                QTest::keyClick(&edit, Qt::Key_Enter, Qt::KeypadModifier);
+                QVERIFY2(t.isVisible(), name);
+            }
+            QCOMPARE(Edit(t, "EditTownName").text(), QStringLiteral("Montr\u00E9al"));
+            QCOMPARE(Edit(t, "EditRequest").text(), QString()); // "Set Request" did not run
+            QCOMPARE(Combo(t, "CBTowns").count(), 2);
+            Click(t, "ButtonAdd");
             Click(t, "Button2");
         }));
-        QCOMPARE(w.State().TownList[0].latitude, 60.0);
-        QCOMPARE(FieldTexts(w), ParisDecember21());
-        QCOMPARE(Caption(w), kParisCaption);
-        QVERIFY(InTowns(w, [](TFormTowns& t) { Click(t, "ID_OK"); }));
-        QVERIFY(FieldTexts(w) != ParisDecember21());
-        QVERIFY(Caption(w).startsWith(QStringLiteral("France, Paris_Nord")));
+        QCOMPARE(Labels(w.State()),
+                 QStringList({"France : Paris", "Australia : Sydney", "Canada : Montr\u00E9al"}));
+        QCOMPARE(w.State().TownList[0], Paris());
+    }
+
+    // A long lookup answer takes the room it needs below; the town's
+    // fields above keep theirs, the DST choices whole.
+    void aLongLookupAnswerClipsNothingAbove() {
+        Fixture fx;
+        fx.WriteConfig({Paris()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.Towns().Panels().LookupFailed(
+            "Saint-Jean-sur-Richelieu, Le Haut-Richelieu, Mont\xE9"
+            "r\xE9"
+            "gie, Qu\xE9"
+            "bec, "
+            "Canada: the service answered with a place whose name runs over several lines of "
+            "this label, as the long names of OpenStreetMap do, and more besides, and more "
+            "again, to fill a fifth and a sixth line of the panel");
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            QVERIFY(QTest::qWaitForWindowExposed(&t));
+            const QLabel& answer = In<QLabel>(t, "LabelAnswer");
+            QVERIFY(answer.text().startsWith(QStringLiteral("Saint-Jean")));
+            QVERIFY(answer.height() >= answer.heightForWidth(answer.width()));
+            for (const char* name : {"RGDST_None", "RGDST_Sunday", "RGDST_Friday"}) {
+                const QRadioButton& b = In<QRadioButton>(t, name);
+                QVERIFY2(b.height() >= b.sizeHint().height(), name);
+                const QRect inGroup(b.mapTo(&In<QWidget>(t, "RGDST"), QPoint(0, 0)), b.size());
+                QVERIFY2(In<QWidget>(t, "RGDST").rect().contains(inGroup), name);
+            }
+            for (const char* name : {"CBTimeZoneTown", "IDC_latitude", "EditTownName"}) {
+                const QWidget& field = In<QWidget>(t, name);
+                QVERIFY2(field.height() >= field.minimumSizeHint().height(), name);
+            }
+        }));
+    }
+
+    // The lookup area names where the requests go.
+    void theLookupAreaNamesItsService() {
+        Fixture fx;
+        fx.WriteConfig({Paris()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.IniValues().lookupService = "http://127.0.0.1:8765/geo/";
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            QCOMPARE(t.LookupArea().title(),
+                     QStringLiteral("Search longitude / latitude via 127.0.0.1 (internet)"));
+        }));
     }
 
     // One bad field refuses the whole "Add" or "Modify": one message naming
@@ -462,11 +606,10 @@ class TownsTest : public QObject {
         QTest::newRow("empty name") << "EditTownName"
                                     << "  "
                                     << "town name \"\" is not one word of 1..31 characters "
-                                       "without blanks or control characters";
+                                       "without control characters";
         QTest::newRow("32 characters") << "EditCountryName" << QString(32, 'x')
                                        << "country \"" + QString(32, 'x') +
-                                              "\" is not one word of 1..31 characters without "
-                                              "blanks or control characters";
+                                              "\" is not one word of 1..31 characters without control characters";
         QTest::newRow("beyond Latin-1")
             << "EditTownName" << QStringLiteral("\u6771\u4EAC")
             << QStringLiteral("town name \"\u6771\u4EAC\" has characters that data.cfg cannot "
@@ -517,8 +660,7 @@ class TownsTest : public QObject {
         }));
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text.split('\n').mid(0, 3),
-                 QStringList({"country \"\" is not one word of 1..31 characters without blanks or "
-                              "control characters",
+                 QStringList({"country \"\" is not one word of 1..31 characters without control characters",
                               "latitude \"abc\" is not a number",
                               "longitude 200 is outside -180..180"}));
     }

@@ -35,6 +35,9 @@ ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
         TownList.insert(TownList.end(), std::make_move_iterator(parsed.towns.begin()),
                         std::make_move_iterator(parsed.towns.end()));
     }
+    // What the file holds now, also when it stopped early: only what the
+    // user changes after this counts as unsaved.
+    savedConfig_.Remember(Conventions, TownList);
 
     if (parsed.status == ParseStatus::ReadError) {
         return ReadStatus::ReadError;
@@ -162,6 +165,7 @@ bool ProgramState::WriteConfigFile() {
         ShowError(WriteFailureText(path, written) + "; the previous file is unchanged", "Error");
         return false;
     }
+    savedConfig_.Remember(Conventions, TownList);
     return true;
 }
 

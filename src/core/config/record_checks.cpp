@@ -134,7 +134,7 @@ FieldProblems CheckTownWord(RecordField field, const std::string& word) {
         return {};
     }
     return {{field, -1, FieldName(field), word,
-             "one word of 1..31 characters without blanks or control characters"}};
+             "one word of 1..31 characters without control characters"}};
 }
 
 FieldProblems CheckTown(const TownData& town) {

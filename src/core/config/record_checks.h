@@ -39,7 +39,7 @@ struct FieldProblem {
     int prayer = -1;     // for Offset: the Prayer index
     std::string name;    // "latitude", "Isha offset", ...
     std::string value;   // the value as text ("91", "nan", "New York")
-    std::string allowed; // "-90..90", "one word of 1..31 characters without blanks ..."
+    std::string allowed; // "-90..90", "one word of 1..31 characters without control characters"
 
     // One line for the user: "latitude 91 is outside -90..90".
     std::string Text() const;

@@ -8,6 +8,7 @@
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
 #include "config/shipped_conventions.h"
+#include "config/saved_config.h"
 #include "state/host.h"
 #include "state/names.h"
 #include "state/records.h"
@@ -197,6 +198,9 @@ class ProgramState {
     // parameter and an offset line; the others kept, in part or whole, what
     // they held before (the shipped values at start).
     std::array<bool, kConventionCount> ConventionsRead{};
+    // Whether the conventions or towns differ from data.cfg as last read or
+    // written (the selection and the verbose switch aside).
+    bool HasUnsavedChanges() const;
     std::string DataCfgPath() const;
     std::string EchoPath() const;
     std::string FilePath(const std::string& fileName) const;
@@ -233,6 +237,7 @@ class ProgramState {
     std::optional<HijriConversion> Hidjraconversion(int year, int month, int day);
 
   private:
+    SavedConfig savedConfig_;
     int EffectiveTimeZone(int day) const;
     bool townApplied_ = false;
     void ComputeRawAndFinal(bool report);
