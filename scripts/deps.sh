@@ -18,6 +18,8 @@ DUSKWHEEL_PACKAGES=(
   clang libclang-rt-14-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils
+  # reads the calendar export back in the tests
+  python3-icalendar
 )
 
 missing=()

@@ -65,16 +65,6 @@ std::string HeadingPlace(const TownData& town) {
     return HtmlEscape(town.Country) + " : " + HtmlEscape(town.Name);
 }
 
-std::string SafeFileStem(const std::string& townName) {
-    std::string stem = townName;
-    for (char& c : stem) {
-        if (c == '/' || c == '\0') {
-            c = '_';
-        }
-    }
-    return stem;
-}
-
 void AppendMonthRow(std::string& out, const ProgramState& state, const MonthTables& month, int d) {
     const auto row = static_cast<std::size_t>(d - 1);
     const int weekday = month.weekdays[row];
@@ -152,6 +142,16 @@ PageWriteResult Refuse(ProgramState& state, const std::string& message) {
 }
 
 } // namespace
+
+std::string SafeFileStem(const std::string& townName) {
+    std::string stem = townName;
+    for (char& c : stem) {
+        if (c == '/' || c == '\0') {
+            c = '_';
+        }
+    }
+    return stem;
+}
 
 std::string HtmlEscape(std::string_view latin1) {
     std::string out;

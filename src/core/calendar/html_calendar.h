@@ -16,6 +16,10 @@ namespace duskwheel {
 // never open or close markup. Other bytes pass unchanged.
 std::string HtmlEscape(std::string_view latin1);
 
+// A town name as part of a file name: a '/' or a NUL becomes '_', so the file
+// always lands in the folder meant for it. Latin-1, like the name.
+std::string SafeFileStem(const std::string& townName);
+
 // "<town>_<French month name><year>.html" and "<town>_<year>.html", UTF-8. A '/'
 // in the town name becomes '_' so the page always lands in the files' folder.
 std::string MonthPageFileName(const ProgramState& state, const std::string& townName, int year,
