@@ -128,7 +128,7 @@ int RunIcs(Context& ctx, const IcsArguments& args) {
 void AddIcsCommand(CLI::App& app, Context& ctx) {
     auto args = std::make_shared<IcsArguments>();
     CLI::App* ics =
-        ctx.AddCommand(app, "ics", "FROM TO",
+        ctx.AddCommand(app, "ics", "FROM TO [--prayers LIST] [--alarm MINUTES] [--output FILE]",
                        "write the prayer times from FROM to TO (YYYY-MM-DD, inclusive,\n"
                        "three years at most) as an iCalendar file for calendar programs\n"
                        "and print its path (DIR/Duskwheel_Town_FROM_TO.ics): one event per\n"
@@ -141,10 +141,11 @@ void AddIcsCommand(CLI::App& app, Context& ctx) {
                     "without chourouk)")
         ->type_name("LIST")
         ->check(Check(PrayerListCheck));
-    ics->add_option("--alarm", args->alarm, "a reminder that many minutes before each prayer")
+    ics->add_option("--alarm", args->alarm,
+                    "a reminder that many minutes before each prayer (0 to\n1440)")
         ->type_name("MINUTES")
         ->transform(WholeNumberCheck(0, kMaxAlarmMinutes));
-    ics->add_option("--output", args->output, "write this file instead")
+    ics->add_option("--output", args->output, "the file to write, instead of one in DIR")
         ->type_name("FILE")
         ->check(Check(OutputCheck));
     ctx.OnRun(ics, [&ctx, args] { return RunIcs(ctx, *args); });

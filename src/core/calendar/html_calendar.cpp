@@ -122,8 +122,15 @@ void AppendYearDayCells(std::string& out, const ProgramState& state, const Month
 
 PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
                           const std::string& bytes) {
+    return WritePageFile(state, state.FilePath(fileName), bytes);
+}
+
+} // namespace
+
+PageWriteResult WritePageFile(ProgramState& state, const std::string& path,
+                              std::string_view bytes) {
     PageWriteResult result;
-    result.path = state.FilePath(fileName);
+    result.path = path;
     const WriteResult written = WriteFileAtomically(result.path, bytes, WriteOptions{});
     if (written) {
         result.ok = true;
@@ -134,14 +141,12 @@ PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
     return result;
 }
 
-PageWriteResult Refuse(ProgramState& state, const std::string& message) {
+PageWriteResult RefusePage(ProgramState& state, const std::string& message) {
     PageWriteResult result;
     result.message = message;
     state.ShowError(message, "Error");
     return result;
 }
-
-} // namespace
 
 std::string SafeFileStem(const std::string& townName) {
     std::string stem = townName;
@@ -258,13 +263,13 @@ std::string YearPageBytes(const ProgramState& state, const TownData& town, int y
 
 PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
     if (!CalendarMonthInRange(year, month)) {
-        return Refuse(state, "No calendar for " + std::to_string(month) + "/" +
-                                 std::to_string(year) +
-                                 ": the months run from March 1900 to January 2100");
+        return RefusePage(state, "No calendar for " + std::to_string(month) + "/" +
+                                     std::to_string(year) +
+                                     ": the months run from March 1900 to January 2100");
     }
     const TownData* selected = state.SelectedTown();
     if (selected == nullptr) {
-        return Refuse(state, "No town selected: choose a town before making a calendar");
+        return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
     const MonthTables tables = ComputeMonthTables(state, year, month);
@@ -274,12 +279,12 @@ PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
 
 PageWriteResult WriteYearCalendar(ProgramState& state, int year) {
     if (!CalendarYearInRange(year)) {
-        return Refuse(state, "No calendar for " + std::to_string(year) +
-                                 ": the years run from 1901 to 2099");
+        return RefusePage(state, "No calendar for " + std::to_string(year) +
+                                     ": the years run from 1901 to 2099");
     }
     const TownData* selected = state.SelectedTown();
     if (selected == nullptr) {
-        return Refuse(state, "No town selected: choose a town before making a calendar");
+        return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
     // All twelve months are computed before the first byte is written.

@@ -39,6 +39,13 @@ struct PageWriteResult {
     std::string message; // Latin-1, what the user was shown when ok is false
 };
 
+// Writes a file the user asked for at `path` (UTF-8), whole or not at all; a
+// failure is told through ShowError and ok is false.
+PageWriteResult WritePageFile(ProgramState& state, const std::string& path, std::string_view bytes);
+// A request refused before anything is computed or written: the message goes
+// through ShowError, ok is false and the path empty.
+PageWriteResult RefusePage(ProgramState& state, const std::string& message);
+
 // The month and year commands after their dialog: compute the tables for the
 // town in use, then write the page into the folder of the program's files
 // (temporary file, then rename over an older page of the same name). On any

@@ -1,7 +1,6 @@
 #include "calendar/prayer_export.h"
 
 #include "astro/observer.h"
-#include "config/atomic_file.h"
 #include "config/latin1.h"
 
 #include <algorithm>
@@ -16,13 +15,6 @@ std::chrono::sys_days DaysOf(const CivilDate& d) {
     return std::chrono::sys_days{std::chrono::year_month_day{
         std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
         std::chrono::day{static_cast<unsigned>(d.day)}}};
-}
-
-PageWriteResult Refuse(ProgramState& state, const std::string& message) {
-    PageWriteResult result;
-    result.message = message;
-    state.ShowError(message, "Error");
-    return result;
 }
 
 } // namespace
@@ -144,11 +136,12 @@ std::string CalendarExportFileName(const std::string& townName, const CivilDate&
 PageWriteResult WritePrayerCalendar(ProgramState& state, const CalendarExportRequest& request) {
     if (const std::string problem = ExportRangeProblem(request.from, request.to);
         !problem.empty()) {
-        return Refuse(state, problem);
+        return RefusePage(state, problem);
     }
     const TownData* selected = state.SelectedTown();
     if (selected == nullptr || !state.HasTown()) {
-        return Refuse(state, "No town selected: choose a town before exporting its prayer times");
+        return RefusePage(state,
+                          "No town selected: choose a town before exporting its prayer times");
     }
     const TownData town = *selected;
 
@@ -165,19 +158,11 @@ PageWriteResult WritePrayerCalendar(ProgramState& state, const CalendarExportReq
     options.stamp = request.stamp;
     options.alarmMinutes = request.alarmMinutes;
 
-    PageWriteResult result;
-    result.path = request.path.empty()
-                      ? state.FilePath(CalendarExportFileName(town.Name, request.from, request.to))
-                      : request.path;
-    const WriteResult written =
-        WriteFileAtomically(result.path, ICalendarBytes(place, events, options), WriteOptions{});
-    if (written) {
-        result.ok = true;
-        return result;
-    }
-    result.message = WriteFailureText(result.path, written);
-    state.ShowError(result.message, "Error");
-    return result;
+    const std::string path =
+        request.path.empty()
+            ? state.FilePath(CalendarExportFileName(town.Name, request.from, request.to))
+            : request.path;
+    return WritePageFile(state, path, ICalendarBytes(place, events, options));
 }
 
 } // namespace duskwheel
