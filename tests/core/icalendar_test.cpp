@@ -240,7 +240,7 @@ TEST(PrayerExport, LocalMinutesCrossTheDateBoundaryIntoUtc) {
 TEST(PrayerExport, ChosenReachedTimesOnlyInPrayerOrder) {
     ExportDay day;
     day.date = {2026, 1, 1};
-    const double hours[kPrayerCount] = {-1.25, 7.5, 12.25, 14.5, 17.0, 25.12};
+    const double hours[kPrayerCount] = {-1.25, 7.5, 12.25, 14.5, 23.9999, 25.12};
     for (int p = 0; p < kPrayerCount; ++p) {
         day.times[static_cast<std::size_t>(p)] = {hours[p], true, -300};
     }
@@ -253,7 +253,8 @@ TEST(PrayerExport, ChosenReachedTimesOnlyInPrayerOrder) {
     EXPECT_EQ(ICalendarUtcText(events[0].start), "20260101T034500Z");
     EXPECT_EQ(events[0].shownTime, FormatHoursMinutes(-1.25));
     EXPECT_EQ(events[1].prayer, Maghrib);
-    EXPECT_EQ(ICalendarUtcText(events[1].start), "20260101T220000Z");
+    EXPECT_EQ(ICalendarUtcText(events[1].start), "20260102T050000Z"); // the next midnight
+    EXPECT_EQ(events[1].shownTime, "24:00");
 }
 
 // Paris on 21 June 2008: Fajr is never reached (the Sun stays above -18

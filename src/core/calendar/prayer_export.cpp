@@ -62,6 +62,10 @@ std::vector<PrayerEvent> PrayerEvents(std::span<const ExportDay> days,
             e.date = day.date;
             e.start = LocalMinuteToUtc(day.date, *minutes, t.utcOffsetMinutes);
             e.shownTime = FormatHoursMinutes(t.hours);
+            if (e.shownTime == kRoundingOverflowText) {
+                // The program shows a warning there; the event says the minute.
+                e.shownTime = "24:00";
+            }
             e.utcOffsetMinutes = t.utcOffsetMinutes;
             events.push_back(std::move(e));
         }
