@@ -29,6 +29,8 @@ DUSKWHEEL_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   # the test of the Debian package
   dpkg-dev file lintian desktop-file-utils
+  # reads the calendar export back in the tests
+  python3-icalendar
 )
 # The Debian package and its checks.
 DUSKWHEEL_PACKAGE_PACKAGES=(

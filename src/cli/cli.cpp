@@ -168,6 +168,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddDayCommands(app, ctx);
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
+    AddIcsCommand(app, ctx);
     AddTownCommands(app, ctx);
     AddAstroCommands(app, ctx);
     AddGpsCommands(app, ctx);

@@ -17,5 +17,6 @@ void AddTownCommands(CLI::App& app, Context& ctx);   // town add / set / delete,
 void AddAstroCommands(CLI::App& app, Context& ctx);  // sun, qibla, moon, hijri
 void AddGpsCommands(CLI::App& app, Context& ctx);    // gps
 void AddLookupCommands(CLI::App& app, Context& ctx); // lookup, about, check-version
+void AddIcsCommand(CLI::App& app, Context& ctx);     // ics
 
 } // namespace duskwheel::cli

@@ -65,16 +65,6 @@ std::string HeadingPlace(const TownData& town) {
     return HtmlEscape(town.Country) + " : " + HtmlEscape(town.Name);
 }
 
-std::string SafeFileStem(const std::string& townName) {
-    std::string stem = townName;
-    for (char& c : stem) {
-        if (c == '/' || c == '\0') {
-            c = '_';
-        }
-    }
-    return stem;
-}
-
 void AppendMonthRow(std::string& out, const ProgramState& state, const MonthTables& month, int d) {
     const auto row = static_cast<std::size_t>(d - 1);
     const int weekday = month.weekdays[row];
@@ -132,8 +122,15 @@ void AppendYearDayCells(std::string& out, const ProgramState& state, const Month
 
 PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
                           const std::string& bytes) {
+    return WritePageFile(state, state.FilePath(fileName), bytes);
+}
+
+} // namespace
+
+PageWriteResult WritePageFile(ProgramState& state, const std::string& path,
+                              std::string_view bytes) {
     PageWriteResult result;
-    result.path = state.FilePath(fileName);
+    result.path = path;
     const WriteResult written = WriteFileAtomically(result.path, bytes, WriteOptions{});
     if (written) {
         result.ok = true;
@@ -144,14 +141,22 @@ PageWriteResult WritePage(ProgramState& state, const std::string& fileName,
     return result;
 }
 
-PageWriteResult Refuse(ProgramState& state, const std::string& message) {
+PageWriteResult RefusePage(ProgramState& state, const std::string& message) {
     PageWriteResult result;
     result.message = message;
     state.ShowError(message, "Error");
     return result;
 }
 
-} // namespace
+std::string SafeFileStem(const std::string& townName) {
+    std::string stem = townName;
+    for (char& c : stem) {
+        if (c == '/' || c == '\0') {
+            c = '_';
+        }
+    }
+    return stem;
+}
 
 std::string HtmlEscape(std::string_view latin1) {
     std::string out;
@@ -258,13 +263,13 @@ std::string YearPageBytes(const ProgramState& state, const TownData& town, int y
 
 PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
     if (!CalendarMonthInRange(year, month)) {
-        return Refuse(state, "No calendar for " + std::to_string(month) + "/" +
-                                 std::to_string(year) +
-                                 ": the months run from March 1900 to January 2100");
+        return RefusePage(state, "No calendar for " + std::to_string(month) + "/" +
+                                     std::to_string(year) +
+                                     ": the months run from March 1900 to January 2100");
     }
     const TownData* selected = state.SelectedTown();
     if (selected == nullptr) {
-        return Refuse(state, "No town selected: choose a town before making a calendar");
+        return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
     const MonthTables tables = ComputeMonthTables(state, year, month);
@@ -274,12 +279,12 @@ PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
 
 PageWriteResult WriteYearCalendar(ProgramState& state, int year) {
     if (!CalendarYearInRange(year)) {
-        return Refuse(state, "No calendar for " + std::to_string(year) +
-                                 ": the years run from 1901 to 2099");
+        return RefusePage(state, "No calendar for " + std::to_string(year) +
+                                     ": the years run from 1901 to 2099");
     }
     const TownData* selected = state.SelectedTown();
     if (selected == nullptr) {
-        return Refuse(state, "No town selected: choose a town before making a calendar");
+        return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
     // All twelve months are computed before the first byte is written.

@@ -16,6 +16,10 @@ namespace duskwheel {
 // never open or close markup. Other bytes pass unchanged.
 std::string HtmlEscape(std::string_view latin1);
 
+// A town name as part of a file name: a '/' or a NUL becomes '_', so the file
+// always lands in the folder meant for it. Latin-1, like the name.
+std::string SafeFileStem(const std::string& townName);
+
 // "<town>_<French month name><year>.html" and "<town>_<year>.html", UTF-8. A '/'
 // in the town name becomes '_' so the page always lands in the files' folder.
 std::string MonthPageFileName(const ProgramState& state, const std::string& townName, int year,
@@ -34,6 +38,13 @@ struct PageWriteResult {
     std::string path;    // full path of the page, UTF-8 (also set when writing failed)
     std::string message; // Latin-1, what the user was shown when ok is false
 };
+
+// Writes a file the user asked for at `path` (UTF-8), whole or not at all; a
+// failure is told through ShowError and ok is false.
+PageWriteResult WritePageFile(ProgramState& state, const std::string& path, std::string_view bytes);
+// A request refused before anything is computed or written: the message goes
+// through ShowError, ok is false and the path empty.
+PageWriteResult RefusePage(ProgramState& state, const std::string& message);
 
 // The month and year commands after their dialog: compute the tables for the
 // town in use, then write the page into the folder of the program's files
