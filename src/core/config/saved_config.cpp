@@ -1,9 +1,8 @@
 #include "config/saved_config.h"
 
 #include "config/config_file.h"
+#include "config/shipped_conventions.h"
 #include "state/program_state.h"
-
-#include <array>
 
 namespace duskwheel {
 
@@ -17,10 +16,7 @@ std::string Text(ConventionTable conventions, const TownDataArray& towns) {
 
 } // namespace
 
-SavedConfig::SavedConfig() {
-    const std::array<DuskwheelConfigStruct, kConventionCount> blank{};
-    text_ = Text(blank, {});
-}
+SavedConfig::SavedConfig() : text_(Text(ShippedConventions(), {})) {}
 
 void SavedConfig::Remember(ConventionTable conventions, const TownDataArray& towns) {
     text_ = Text(conventions, towns);

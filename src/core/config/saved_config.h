@@ -16,7 +16,7 @@ using ConventionTable = std::span<const DuskwheelConfigStruct, kConventionCount>
 
 class SavedConfig {
   public:
-    // Before any reading: blank conventions and no town, as a new state is.
+    // Before any reading: the shipped conventions and no town, as a new state is.
     SavedConfig();
 
     void Remember(ConventionTable conventions, const TownDataArray& towns);
