@@ -51,7 +51,8 @@ TEST(CheckTown, EachFieldAtAndPastItsLimits) {
         // Control bytes would act in a terminal or a file name instead of
         // showing: refused, and the message shows them as \xNN.
         {"escape sequence", [](TownData& t) { t.Name = "Paris\x1B[2J"; },
-         "town name \"Paris\\x1B[2J\" is not one word of 1..31 characters without control characters"},
+         "town name \"Paris\\x1B[2J\" is not one word of 1..31 characters without control "
+         "characters"},
         {"bell", [](TownData& t) { t.Country = "\aFrance"; },
          "country \"\\x07France\" is not one word of 1..31 characters without control characters"},
         {"unit separator", [](TownData& t) { t.Name = "A\x1F"; },

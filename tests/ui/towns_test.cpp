@@ -607,9 +607,10 @@ class TownsTest : public QObject {
                                     << "  "
                                     << "town name \"\" is not one word of 1..31 characters "
                                        "without control characters";
-        QTest::newRow("32 characters") << "EditCountryName" << QString(32, 'x')
-                                       << "country \"" + QString(32, 'x') +
-                                              "\" is not one word of 1..31 characters without control characters";
+        QTest::newRow("32 characters")
+            << "EditCountryName" << QString(32, 'x')
+            << "country \"" + QString(32, 'x') +
+                   "\" is not one word of 1..31 characters without control characters";
         QTest::newRow("beyond Latin-1")
             << "EditTownName" << QStringLiteral("\u6771\u4EAC")
             << QStringLiteral("town name \"\u6771\u4EAC\" has characters that data.cfg cannot "
@@ -660,9 +661,9 @@ class TownsTest : public QObject {
         }));
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text.split('\n').mid(0, 3),
-                 QStringList({"country \"\" is not one word of 1..31 characters without control characters",
-                              "latitude \"abc\" is not a number",
-                              "longitude 200 is outside -180..180"}));
+                 QStringList(
+                     {"country \"\" is not one word of 1..31 characters without control characters",
+                      "latitude \"abc\" is not a number", "longitude 200 is outside -180..180"}));
     }
 
     // "Use Answer" of either panel: the pending answer in the user's notation,
