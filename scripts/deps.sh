@@ -6,6 +6,8 @@ set -euo pipefail
 DUSKWHEEL_PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the ITL prayer-time library, the yardstick of the speed benchmark
+  libitl-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libgl1-mesa-dev
   # Noto Sans for the windows, Noto Naskh/Sans Arabic for the Arabic prayer names
   fonts-dejavu-core fonts-noto-core

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CivilDate d = ModelDate(choice);
     state.SetDate(d.year, d.month, d.day);
     state.ComputePrayerTimes();
-    for (double t : state.FinalTimes) {
+    for (double t : state.Times.final) {
         fuzz::Check(!FormatHoursMinutes(t).empty(), "every time has a text");
     }
     state.Calc_haz(d.year, d.month, d.day, hour, minute, 0);

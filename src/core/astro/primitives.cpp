@@ -11,10 +11,6 @@ namespace duskwheel {
 
 namespace {
 
-// 1/36525 and 1/60 as the model's constants: multiplied, never divided, so
-// that every caller rounds the same way.
-constexpr double kInvJulianCentury = 2.7378507871321012e-05;
-
 // Beyond this size a value means no clock time or angle, and its whole part
 // would not fit the integer fields of the formats: it shows a placeholder.
 constexpr double kFormatLimit = 1e9;
@@ -50,18 +46,23 @@ std::string Printf(const char* format, ...) {
     return text;
 }
 
-double JulianDay(int day, int month, int year, double hourUT) {
+double JulianDayBase(int day, int month, int year) {
     if (month <= 2) {
         year -= 1;
         month += 12;
     }
     const int a = static_cast<int>(std::trunc(365.25 * year));
     const int b = static_cast<int>(std::trunc(30.6001 * (month + 1)));
-    return (a + b - 15) + 1720996.5 + day + hourUT / 24;
+    // The fixed -15 is the Gregorian correction of 1900-2099.
+    return (a + b - 15) + 1720996.5 + day;
+}
+
+double JulianDay(int day, int month, int year, double hourUT) {
+    return JulianDayBase(day, month, year) + hourUT / 24;
 }
 
 double JulianCentury(int day, int month, int year, double hourUT) {
-    return (JulianDay(day, month, year, hourUT) - 2451545) * kInvJulianCentury;
+    return JulianCenturyAt(JulianDayBase(day, month, year), hourUT);
 }
 
 void SunMeanElements(double T, double& meanAnomaly, double& meanLongitude) {
@@ -90,6 +91,14 @@ void SunEquatorial(double T, double eclipticLongitude, double& rightAscension,
     rightAscension = 2 * std::atan2(y, std::cos(eclipticLongitude) + c);
 }
 
+double SunDeclination(double T, double eclipticLongitude) {
+    // The obliquity of the ecliptic (Meeus, chapter 22, linear term only) and
+    // sin(delta) = sin(eps) sin(L) (Meeus, equation 25.7, latitude 0).
+    const double eps = (23.4393 - 0.013 * T) * kDegToRad;
+    const double s = std::sin(eps) * std::sin(eclipticLongitude);
+    return std::atan2(s, std::sqrt(1 - s * s));
+}
+
 double SiderealTime(double T) {
     const double theta = 280.46061837 + 360.98564736629 * T * 36525 + 0.000387933 * T * T -
                          T * T * T * 2.5833118057349522e-08;
@@ -109,15 +118,7 @@ void HorizontalCoordinates(double latitude, double hourAngle, double declination
     azimuth = a == 0 ? 0.0 : a; // never hand out -0
 }
 
-double RadiansToHours(double angle) {
-    return angle * 12 * (1 / kPi);
-}
-
-double HoursToRadians(double hours) {
-    return hours * kPi * (1.0 / 12);
-}
-
-double WeekdayShift(int timeZone) {
+double WeekdayShift(double timeZone) {
     // In doubles: the same value for every real zone, and no overflow for any int.
     return (timeZone + 12.0) / 24.0 / 36525;
 }
@@ -145,7 +146,7 @@ int DaysInMonth(int month, int year) {
     }
 }
 
-bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
+bool IsDstActive(int year, int month, int day, int rule, double timeZone) {
     int startMonth = 3;
     int endMonth = 10;
     int weekday = 6;
@@ -178,6 +179,11 @@ bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
 int ZoneOnDate(int year, int month, int day, int timeZone, int rule) {
     const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
     return timeZone + (dst ? 1 : 0);
+}
+
+double ZoneHoursOnDate(int year, int month, int day, double timeZone, int rule) {
+    const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
+    return dst ? timeZone + 1 : timeZone;
 }
 
 std::string FormatDegrees(double angle) {

@@ -19,8 +19,18 @@ struct CivilDate {
 inline constexpr CivilDate kFirstModelDate{1900, 3, 1};
 inline constexpr CivilDate kLastModelDate{2100, 2, 28};
 
+// 1/36525: multiplied, never divided, so that every caller rounds the same way.
+inline constexpr double kInvJulianCentury = 2.7378507871321012e-05;
+
 double JulianDay(int day, int month, int year, double hourUT);
 double JulianCentury(int day, int month, int year, double hourUT);
+// JulianDay without the hour, summed as JulianDay sums it: a computation that
+// evaluates many instants of one date takes it once, and JulianCenturyAt then
+// gives exactly the JulianCentury of each instant.
+double JulianDayBase(int day, int month, int year);
+inline double JulianCenturyAt(double dayBase, double hourUT) {
+    return (dayBase + hourUT / 24 - 2451545) * kInvJulianCentury;
+}
 
 // Mean anomaly and mean longitude, degrees in [0, 360).
 void SunMeanElements(double T, double& meanAnomaly, double& meanLongitude);
@@ -28,6 +38,9 @@ void SunMeanElements(double T, double& meanAnomaly, double& meanLongitude);
 double SunTrueLongitude(double T);
 // Right ascension in (-pi, pi] and declination.
 void SunEquatorial(double T, double eclipticLongitude, double& rightAscension, double& declination);
+// The declination alone, the same value as SunEquatorial's, for the
+// computations that do not need the right ascension.
+double SunDeclination(double T, double eclipticLongitude);
 // Greenwich mean sidereal time, radians in [0, 2pi).
 double SiderealTime(double T);
 // Azimuth in [0, 2pi) measured from the south, growing towards the west.
@@ -37,19 +50,26 @@ void HorizontalCoordinates(double latitude, double hourAngle, double declination
 // An angle in degrees brought into [0, 360).
 double ReduceDegrees(double degrees);
 
-double RadiansToHours(double angle);
-double HoursToRadians(double hours);
+inline double RadiansToHours(double angle) {
+    return angle * 12 * (1 / kPi);
+}
+inline double HoursToRadians(double hours) {
+    return hours * kPi * (1.0 / 12);
+}
 
 // Daylight saving rule: 1 Sunday (last Sunday of March to the day before the
 // last Sunday of October), 2 Friday (April to September). Whole days only.
-bool IsDstActive(int year, int month, int day, int rule, int timeZone);
+// The zone is in hours, a fraction for the zones that have one.
+bool IsDstActive(int year, int month, int day, int rule, double timeZone);
 // The zone in force on a whole date: the standard zone, plus one hour while
 // the rule (0 none, 1 Sunday, 2 Friday) has daylight saving active.
 int ZoneOnDate(int year, int month, int day, int timeZone, int rule);
+// The same rule for a zone in hours that may have a fraction.
+double ZoneHoursOnDate(int year, int month, int day, double timeZone, int rule);
 // 0 = Monday ... 6 = Sunday. Pass T + (tz + 12) / 24 / 36525 of the date at 12:00 UT.
 int DayOfWeek(double T);
 // The T shift that makes DayOfWeek name the civil date of a zone.
-double WeekdayShift(int timeZone);
+double WeekdayShift(double timeZone);
 // No century rule: valid together with JulianDay for 1900-03-01 .. 2100-02-28.
 int DaysInMonth(int month, int year);
 
