@@ -1,8 +1,10 @@
 // The day engine against the ITL C library on the same work: 100 places, every
 // day of a year, in one process, each timed separately within every iteration
-// (in alternating order, so that neither always runs on a warmer cache). The
-// iteration time is the engine's; the counters give both per day and the
-// ratio ITL / engine. Run with --benchmark_repetitions to see the noise.
+// (in alternating order, so that neither always runs on a warmer cache). Both
+// are timed in the thread's CPU time, so that time given to other processes of
+// a busy machine counts for neither. The iteration time is the engine's; the
+// counters give both per day and the ratio ITL / engine; the repetitions show
+// the noise.
 
 #include "astro/prayer_times.h"
 #include "astro/primitives.h"
@@ -12,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -51,8 +53,13 @@ long long EngineYearOfPlaces(const std::array<bench::ItlPlace, kPlaces>& places,
     return sum;
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_DayEngineVersusItl(benchmark::State& bs) {
-    using Clock = std::chrono::steady_clock;
     const auto places = Places();
     const DuskwheelConfigStruct convention = test::ReferenceConvention();
     double engineSeconds = 0;
@@ -62,14 +69,14 @@ void BM_DayEngineVersusItl(benchmark::State& bs) {
         double engine = 0;
         double itl = 0;
         for (int run = 0; run < 2; ++run) {
-            const auto start = Clock::now();
+            const double start = ThreadSeconds();
             if ((run == 0) == engineFirst) {
                 benchmark::DoNotOptimize(EngineYearOfPlaces(places, convention));
-                engine = std::chrono::duration<double>(Clock::now() - start).count();
+                engine = ThreadSeconds() - start;
             } else {
                 benchmark::DoNotOptimize(
                     bench::ItlYearOfPlaces(places.data(), places.size(), kYear));
-                itl = std::chrono::duration<double>(Clock::now() - start).count();
+                itl = ThreadSeconds() - start;
             }
         }
         engineFirst = !engineFirst;

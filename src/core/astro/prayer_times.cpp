@@ -1,9 +1,11 @@
 // The daily prayer-time computation, its verbose trace and the month batch.
 // The arithmetic and its order are part of the result: the displayed minutes
-// depend on them, so keep every expression as it stands. A day is evaluated
-// some seventeen times, so what does not change within it (the date's Julian
-// day, sin and cos of the latitude, sin h0 of a fixed altitude) is taken once,
-// and no text is built while the report is off.
+// depend on them, so keep every expression as it stands. What several steps of
+// a day share is computed once: the date's Julian day, sin and cos of the
+// latitude, sin h0 of a fixed altitude, the Sun at raw Zuhr (where the first
+// iteration of every prayer starts) and the first hour angle of prayers with
+// the same altitude (sunrise and sunset). No text is built while the report
+// is off.
 
 #include "astro/prayer_times.h"
 
@@ -44,6 +46,23 @@ std::string DateText(CivilDate d) {
     return std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(d.year);
 }
 
+// The Sun at one instant, as the hour-angle formula reads it.
+struct SunAt {
+    double T = 0;
+    double delta = 0;
+    double sinDelta = 0;
+    double cosDelta = 0;
+};
+
+SunAt SunAtCentury(double T) {
+    SunAt s;
+    s.T = T;
+    s.delta = SunDeclination(T, SunTrueLongitude(T));
+    s.sinDelta = std::sin(s.delta);
+    s.cosDelta = std::cos(s.delta);
+    return s;
+}
+
 // What every evaluation of one day shares.
 struct DayContext {
     double dayBase = 0; // JulianDayBase of the date
@@ -53,6 +72,13 @@ struct DayContext {
     double sinPhi = 0;
     double cosPhi = 0;
     const ReportContext* report = nullptr;
+    SunAt atZuhr; // every prayer's first iteration evaluates raw Zuhr
+    // The last first iteration: the same altitude gives the same hour angle.
+    bool firstKnown = false;
+    double firstH0 = 0;
+    double firstSinH0 = 0;
+    double firstCosTau = 0;
+    double firstTau = 0;
 };
 
 // The transit: an estimate from 12:00 UT, then the same formula at that
@@ -63,10 +89,7 @@ double Transit(const DayContext& d, DayTimes& out) {
     if (verbose) {
         d.report->Line("T=" + N(T) + " JC \xE0 12h GMT");
     }
-    double L = SunTrueLongitude(T);
-    double RA = 0;
-    double delta = 0;
-    SunEquatorial(T, L, RA, delta);
+    double RA = SunRightAscension(T, SunTrueLongitude(T));
     double theta0 = SiderealTime(T);
 
     // Theta0 - 12 h stands for the sidereal time at 0 h UT.
@@ -79,14 +102,12 @@ double Transit(const DayContext& d, DayTimes& out) {
     if (verbose) {
         d.report->Line("T=" + N(T) + " JC \xE0 " + FormatHoursDms(e));
     }
-    L = SunTrueLongitude(T);
-    SunEquatorial(T, L, RA, delta);
+    RA = SunRightAscension(T, SunTrueLongitude(T));
     theta0 = SiderealTime(T);
 
     out.transitFirstEstimate = e;
     out.transitT = T;
     out.transitRA = RA;
-    out.transitDeclination = delta;
     out.transitTheta0 = theta0;
 
     const double m = RadiansToHours(RA - (theta0 - HoursToRadians(e)) - d.lambda);
@@ -102,8 +123,8 @@ double Transit(const DayContext& d, DayTimes& out) {
 // each with the declination of the instant found the time before. Only the
 // declination follows the prayer's instant: the equation of time stays the
 // transit's.
-PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int prayer,
-                        double zuhr, DayTimes& out) {
+PrayerStatus PrayerHour(DayContext& d, const DuskwheelConfigStruct& c, int prayer, double zuhr,
+                        DayTimes& out) {
     const bool verbose = d.report->On();
     const auto p = static_cast<std::size_t>(prayer);
     double& time = out.raw[p];
@@ -130,7 +151,8 @@ PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int
     }
     const bool asr = prayer == Asr;
     const double shadow = c.AsrShafi ? 1 : 2;
-    double sinH0 = asr ? 0.0 : std::sin(h0);
+    const bool sameH0 = d.firstKnown && d.firstH0 == h0;
+    double sinH0 = asr ? 0.0 : sameH0 ? d.firstSinH0 : std::sin(h0);
 
     double ut = zuhr - d.tzEff;
     if (verbose) {
@@ -140,7 +162,8 @@ PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int
         if (iter > 1) {
             ut = time - d.tzEff;
         }
-        const double T = JulianCenturyAt(d.dayBase, ut);
+        const SunAt sun = iter == 1 ? d.atZuhr : SunAtCentury(JulianCenturyAt(d.dayBase, ut));
+        const double T = sun.T;
         out.lastT[p] = T;
         if (verbose) {
             if (iter == 2) {
@@ -151,16 +174,17 @@ PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int
             }
             d.report->Line(" T=" + N(T) + " JC \xE0 " + FormatHoursDms(ut));
         }
-        const double delta = SunDeclination(T, SunTrueLongitude(T));
         if (asr) {
-            h0 = std::atan(1 / (std::tan(std::fabs(d.phi - delta)) + shadow));
+            h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + shadow));
             sinH0 = std::sin(h0);
             if (verbose && iter == 3) {
                 d.report->Line("h=" + N(h0 * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(h0));
             }
         }
         out.altitude[p] = h0;
-        const double cosTau = (sinH0 - std::sin(delta) * d.sinPhi) / d.cosPhi / std::cos(delta);
+        const bool reuse = iter == 1 && sameH0 && !asr;
+        const double cosTau =
+            reuse ? d.firstCosTau : (sinH0 - sun.sinDelta * d.sinPhi) / d.cosPhi / sun.cosDelta;
         if (verbose) {
             d.report->Line(" costau=" + N(cosTau));
         }
@@ -176,9 +200,19 @@ PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int
             }
             return PrayerStatus::AlwaysAbove;
         }
-        double tau = std::acos(cosTau);
-        if (iter == 1) {
-            tau = tau / 1.002738;
+        double tau = 0;
+        if (reuse) {
+            tau = d.firstTau;
+        } else {
+            tau = std::acos(cosTau);
+            if (iter == 1) {
+                tau = tau / 1.002738;
+                d.firstKnown = true;
+                d.firstH0 = h0;
+                d.firstSinH0 = sinH0;
+                d.firstCosTau = cosTau;
+                d.firstTau = tau;
+            }
         }
         out.hourAngle[p] = tau;
         time = r * RadiansToHours(tau) + zuhr;
@@ -191,11 +225,12 @@ PrayerStatus PrayerHour(const DayContext& d, const DuskwheelConfigStruct& c, int
 
 // The prayers after the transit in a fixed order (the report follows it),
 // then the convention's offsets and rules.
-void RawAndFinal(const DayContext& d, const DuskwheelConfigStruct& c, double zuhr, DayTimes& out) {
+void RawAndFinal(DayContext& d, const DuskwheelConfigStruct& c, double zuhr, DayTimes& out) {
     const ReportContext& report = *d.report;
     const bool verbose = report.On();
     out.raw[Zuhr] = zuhr;
     out.status[Zuhr] = PrayerStatus::Found;
+    d.atZuhr = SunAtCentury(JulianCenturyAt(d.dayBase, zuhr - d.tzEff));
 
     out.status[Chourouk] = PrayerHour(d, c, Chourouk, zuhr, out);
     if (verbose) {

@@ -50,7 +50,6 @@ struct DayTimes {
     double transitFirstEstimate = 0; // e, hours of UT: the transit from 12:00 UT
     double transitT = 0;             // Julian centuries at e
     double transitRA = 0;            // the Sun's right ascension at e
-    double transitDeclination = 0;   // and its declination
     double transitTheta0 = 0;        // Greenwich mean sidereal time at e
     // For each prayer found by the hour angle (not Zuhr, nor an Isha that
     // follows Maghrib): the target altitude, the hour angle and T of the last

@@ -21,14 +21,6 @@ bool Formattable(double x) {
 
 } // namespace
 
-double ReduceDegrees(double degrees) {
-    double r = degrees - 360.0 * std::trunc(degrees / 360.0);
-    if (r < 0) {
-        r += 360.0;
-    }
-    return r;
-}
-
 std::string Printf(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
@@ -70,15 +62,6 @@ void SunMeanElements(double T, double& meanAnomaly, double& meanLongitude) {
     meanLongitude = ReduceDegrees(280.46645 + 36000.76983 * T + 0.0003032 * T * T);
 }
 
-double SunTrueLongitude(double T) {
-    const double m = 357.5291 + 35999.0503 * T - 0.0001559 * T * T - 4.8e-7 * T * T * T;
-    const double l0 = 280.46645 + 36000.76983 * T + 0.0003032 * T * T;
-    const double c = (1.9146 - 0.004817 * T - 0.000014 * T * T) * std::sin(m * kDegToRad) +
-                     (0.019993 - 0.000101 * T) * std::sin(2 * kDegToRad * m) +
-                     0.00029 * std::sin(3 * kDegToRad * m);
-    return ReduceDegrees(l0 + c) * kDegToRad;
-}
-
 void SunEquatorial(double T, double eclipticLongitude, double& rightAscension,
                    double& declination) {
     const double eps = (23.4393 - 0.013 * T) * kDegToRad;
@@ -91,12 +74,12 @@ void SunEquatorial(double T, double eclipticLongitude, double& rightAscension,
     rightAscension = 2 * std::atan2(y, std::cos(eclipticLongitude) + c);
 }
 
-double SunDeclination(double T, double eclipticLongitude) {
-    // The obliquity of the ecliptic (Meeus, chapter 22, linear term only) and
-    // sin(delta) = sin(eps) sin(L) (Meeus, equation 25.7, latitude 0).
+double SunRightAscension(double T, double eclipticLongitude) {
     const double eps = (23.4393 - 0.013 * T) * kDegToRad;
-    const double s = std::sin(eps) * std::sin(eclipticLongitude);
-    return std::atan2(s, std::sqrt(1 - s * s));
+    const double sinL = std::sin(eclipticLongitude);
+    const double s = std::sin(eps) * sinL;
+    const double c = std::sqrt(1 - s * s);
+    return 2 * std::atan2(std::cos(eps) * sinL, std::cos(eclipticLongitude) + c);
 }
 
 double SiderealTime(double T) {
