@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "terminal_text.h"
 
 #include <clocale>
 #include <filesystem>
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
         exe = std::filesystem::absolute(argv[0], ec);
     }
     std::vector<std::string> args(argv + 1, argv + argc);
-    return duskwheel::cli::Run(args, exe.parent_path().string(), std::cout, std::cerr);
+    // Text in the terminal's character set: UTF-8 where the locale says so.
+    duskwheel::cli::TerminalStreams streams(std::cout, std::cerr,
+                                            duskwheel::cli::LocaleWritesUtf8());
+    return duskwheel::cli::Run(args, exe.parent_path().string(), streams.Out(), streams.Err());
 }

@@ -75,6 +75,43 @@ Quibla de ce lieu à partir du Nord :  -64.848253° ie -64°-50'-54\"
 Soleil à partir du Nord à 12:00 :  -172.903931°  ie  -172°-54'-14\"
 Angle entre le soleil et la Quibla à 12:00 :  108.055677°  ie  108°03'20\""
 
+# A Saturday evening in Montreal (UTC-5, no summer time in December) is
+# already Sunday in UT: the date turns over with the clock, in the labels and
+# in both reports, and so does the year on New Year's Eve.
+montreal="$WORK/montreal"
+mkdir -p "$montreal"
+cp "$DATA/data.cfg" "$montreal/data.cfg"
+expect 0 "$CLI" --dir "$montreal" town add Canada "Montr"$'\xc3\xa9'"al" 45.5017 -73.5673 -5 sunday 1
+mtl=("$CLI" --dir "$montreal" --town "$out")
+expect_text 0 "${mtl[@]}" qibla 2026-12-12 21:09:10
+[[ "$(head -1 <<<"$out")" == "Date : Dimanche 13/12/2026 à 02h09'10\" UT  TZ (include DST)=-5" ]] ||
+  fail "qibla in a Montreal evening: $(head -1 <<<"$out")"
+grep -q "à 21:09 :" <<<"$out" || fail "qibla in a Montreal evening: the local clock is not 21:09"
+expect_text 0 "${mtl[@]}" --verbose qibla 2026-12-12 21:09:10
+for line in \
+  "__ Date : Dimanche 13/12/2026 à 2.15277777777778 h UT    *DST does not apply*  TZ (include DST)=-5" \
+  "__ Date : Dimanche 13/12/2026 à 2.15277777777778 h UT  TZ (include DST)=-5"; do
+  grep -qxF -- "$line" <<<"$out" || fail "qibla --verbose in a Montreal evening: no line '$line'"
+done
+grep -q "26.15277" <<<"$out" && fail "qibla --verbose in a Montreal evening: a UT past 24 h"
+# The instant is the one of 02:09:10 UT on the 13th, whatever clock it is
+# read on: the same bearings (the labels without their local clock).
+bearings() { sed -n 2,4p <<<"$out" | sed -E 's/ à [0-9]{2}:[0-9]{2} :/ :/'; }
+expect_text 0 "${mtl[@]}" qibla 2026-12-12 21:09:10
+west_bearings="$(bearings)"
+expect 0 "$CLI" --dir "$montreal" town add Canada MontrealUT 45.5017 -73.5673 0 none 1
+expect_text 0 "$CLI" --dir "$montreal" --town "$out" qibla 2026-12-13 02:09:10
+[[ "$(head -1 <<<"$out")" == "Date : Dimanche 13/12/2026 à 02h09'10\" UT  TZ (include DST)=0" ]] ||
+  fail "qibla at 02:09:10 UT: $(head -1 <<<"$out")"
+[[ "$(bearings)" == "$west_bearings" ]] ||
+  fail "qibla in a Montreal evening: not the Sun of 02:09:10 UT: $west_bearings"
+expect_text 0 "${mtl[@]}" sun 2026-12-31 21:09:10
+[[ "$(sed -n 4p <<<"$out")" == "__ Date : Vendredi 1/1/2027 à 2.15277777777778 h UT    *DST does not apply*  TZ (include DST)=-5" ]] ||
+  fail "sun on New Year's Eve in Montreal: $(sed -n 4p <<<"$out")"
+expect_text 0 "${mtl[@]}" moon 2026-12-31 21:09:10
+[[ "$(sed -n 4p <<<"$out")" == "__ Date : Vendredi 1/1/2027 à 2.15277777777778 h UT    *DST does not apply*  TZ (include DST)=-5" ]] ||
+  fail "moon on New Year's Eve in Montreal: $(sed -n 4p <<<"$out")"
+
 # The Moon at the lunar theory's worked example: 15:00 in Paris on
 # 19 May 1991, summer time, is 13:00 UT.
 expect_text 0 "${cli[@]}" moon 1991-05-19 15:00:00

@@ -44,7 +44,8 @@ echo "$out" | grep -q $'^Passage au m\xe9ridien (Zuhr)=12.8151' || fail "verbose
 # The user's decimal separator, where such a locale exists.
 if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
   LC_ALL=fr_FR.UTF-8 "$CLI" --dir "$ref" --verbose day 2008-12-21 >"$WORK/fr" 2>&1
-  grep -q $'^Passage au m\xe9ridien (Zuhr)=12,8151' "$WORK/fr" || fail "no decimal comma under fr_FR"
+  # A UTF-8 locale: the report comes in UTF-8 too.
+  grep -q '^Passage au méridien (Zuhr)=12,8151' "$WORK/fr" || fail "no decimal comma (or no UTF-8) under fr_FR"
   grep -q '^Fajr 06:45$' "$WORK/fr" || fail "times changed under fr_FR"
   mkdir -p "$WORK/frsave"
   cp "$DATA/data.cfg" "$WORK/frsave/"

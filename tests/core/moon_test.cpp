@@ -88,6 +88,25 @@ TEST(MoonPosition, ComputesForThePickedInstant) {
     EXPECT_GT(std::fabs(a.RA - b.RA), 1.0);
 }
 
+TEST(MoonPosition, EveningWestOfGreenwichIsTheInstantOfTheNextUniversalDay) {
+    // 21:09:10 at UTC-5 on 31 December is 02:09:10 UT on 1 January: the
+    // printed date and clock turn over, the Moon's place does not move.
+    const Observer west{45.5017 * kDegToRad, -73.5673 * kDegToRad, -5, 0, 0};
+    const Observer utc{45.5017 * kDegToRad, -73.5673 * kDegToRad, 0, 0, 0};
+    const MoonPosition a = MoonPositionAt(west, {2026, 12, 31, 21, 9, 10}, {});
+    const MoonPosition b = MoonPositionAt(utc, {2027, 1, 1, 2, 9, 10}, {});
+    EXPECT_EQ(a.instant.date.year, 2027);
+    EXPECT_EQ(a.instant.date.month, 1);
+    EXPECT_EQ(a.instant.date.day, 1);
+    EXPECT_NEAR(a.instant.ut, 2 + 9 / 60.0 + 10 / 3600.0, 1e-12);
+    EXPECT_NEAR(a.d, b.d, 1e-9);
+    EXPECT_NEAR(a.T, b.T, 1e-14);
+    EXPECT_NEAR(a.RA, b.RA, 1e-7);
+    EXPECT_NEAR(a.delta, b.delta, 1e-7);
+    EXPECT_NEAR(a.azimuth, b.azimuth, 1e-9);
+    EXPECT_NEAR(a.altitude, b.altitude, 1e-9);
+}
+
 // Against an independent ephemeris; the table names its source and tolerance.
 TEST(MoonPosition, AgreesWithPyEphem) {
     const auto rows = test::ReadTable("astro/moon_positions.txt");

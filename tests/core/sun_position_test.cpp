@@ -21,8 +21,9 @@ TEST(SunPosition, PickedLocalTimeBecomesUniversalTime) {
         int zone, dst;
         LocalDateTime local;
         CivilDate date; // printed and kept
+        double ut;      // printed and kept, [0, 24)
         int modelDay;   // as the model's arithmetic reads it
-        double ut;
+        double modelUt;
         int tzEff;
     };
     const Case cases[] = {
@@ -31,40 +32,99 @@ TEST(SunPosition, PickedLocalTimeBecomesUniversalTime) {
          0,
          {2008, 6, 15, 1, 30, 0},
          {2008, 6, 14},
+         22.5,
          14,
          22.5,
          3},
-        {"first of a month", 3, 0, {2008, 3, 1, 1, 30, 0}, {2008, 2, 29}, 0, 22.5, 3},
-        {"first of the year", 1, 0, {2009, 1, 1, 0, 30, 0}, {2008, 12, 31}, 0, 23.5, 1},
+        {"first of a month", 3, 0, {2008, 3, 1, 1, 30, 0}, {2008, 2, 29}, 22.5, 0, 22.5, 3},
+        {"first of the year", 1, 0, {2009, 1, 1, 0, 30, 0}, {2008, 12, 31}, 23.5, 0, 23.5, 1},
         {"1 March 1900: a Gregorian 28 February",
          1,
          0,
          {1900, 3, 1, 0, 0, 0},
          {1900, 2, 28},
+         23,
          0,
          23,
          1},
-        {"late evening west of Greenwich",
+        {"late evening west of Greenwich: next day",
          -5,
          0,
          {2008, 12, 21, 23, 0, 0},
-         {2008, 12, 21},
+         {2008, 12, 22},
+         4,
          21,
          28,
          -5},
-        {"summer time", 1, 1, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 19, 13, 2},
-        {"no rule: never summer time", 1, 0, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 19, 14, 1},
-        {"seconds count", 0, 0, {2008, 12, 21, 12, 0, 1}, {2008, 12, 21}, 21, 12 + 1 / 3600.0, 0},
+        {"Montreal at 21:09:10",
+         -5,
+         0,
+         {2026, 12, 12, 21, 9, 10},
+         {2026, 12, 13},
+         2 + 9 / 60.0 + 10 / 3600.0,
+         12,
+         26 + 9 / 60.0 + 10 / 3600.0,
+         -5},
+        {"31 December: next year", -5, 0, {2026, 12, 31, 22, 0, 0}, {2027, 1, 1}, 3, 31, 27, -5},
+        {"28 February of a common year",
+         -6,
+         0,
+         {2026, 2, 28, 20, 0, 0},
+         {2026, 3, 1},
+         2,
+         28,
+         26,
+         -6},
+        {"28 February of a leap year",
+         -6,
+         0,
+         {2028, 2, 28, 20, 0, 0},
+         {2028, 2, 29},
+         2,
+         28,
+         26,
+         -6},
+        {"29 February", -10, 0, {2028, 2, 29, 14, 0, 0}, {2028, 3, 1}, 0, 29, 24, -10},
+        {"28 February 1900: no 29th in a century year",
+         -1,
+         0,
+         {1900, 2, 28, 23, 30, 0},
+         {1900, 3, 1},
+         0.5,
+         28,
+         24.5,
+         -1},
+        {"just before midnight UT keeps the date",
+         -5,
+         0,
+         {2026, 12, 12, 18, 59, 59},
+         {2026, 12, 12},
+         23 + 59 / 60.0 + 59 / 3600.0,
+         12,
+         23 + 59 / 60.0 + 59 / 3600.0,
+         -5},
+        {"summer time", 1, 1, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 13, 19, 13, 2},
+        {"no rule: never summer time", 1, 0, {1991, 5, 19, 15, 0, 0}, {1991, 5, 19}, 14, 19, 14, 1},
+        {"seconds count",
+         0,
+         0,
+         {2008, 12, 21, 12, 0, 1},
+         {2008, 12, 21},
+         12 + 1 / 3600.0,
+         21,
+         12 + 1 / 3600.0,
+         0},
     };
     for (const Case& c : cases) {
         const UniversalInstant u = ToUniversal(Place(48.85, 2.35, c.zone, c.dst), c.local);
         EXPECT_EQ(u.date.year, c.date.year) << c.what;
         EXPECT_EQ(u.date.month, c.date.month) << c.what;
         EXPECT_EQ(u.date.day, c.date.day) << c.what;
+        EXPECT_DOUBLE_EQ(u.ut, c.ut) << c.what;
         EXPECT_EQ(u.modelDay, c.modelDay) << c.what;
         EXPECT_EQ(u.modelMonth, c.local.month) << c.what;
         EXPECT_EQ(u.modelYear, c.local.year) << c.what;
-        EXPECT_DOUBLE_EQ(u.ut, c.ut) << c.what;
+        EXPECT_DOUBLE_EQ(u.modelUt, c.modelUt) << c.what;
         EXPECT_EQ(u.tzEff, c.tzEff) << c.what;
         EXPECT_EQ(u.dstApplies, c.tzEff != c.zone) << c.what;
     }
@@ -87,6 +147,46 @@ TEST(SunPosition, MovingTheDayBackKeepsTheInstant) {
         const SunPosition p = SunPositionAt(Place(48.85, 2.35, c.zone), c.local, {});
         EXPECT_NEAR(p.T, c.sameInstant, 1e-14)
             << c.local.year << "-" << c.local.month << "-" << c.local.day;
+    }
+}
+
+TEST(SunPosition, EveningWestOfGreenwichIsTheInstantOfTheNextUniversalDay) {
+    // The same instant picked as the local evening at UTC-5 and as the small
+    // hours of the next day at UTC: the date and clock printed, T and the
+    // Sun's place must all agree, across month, year and February ends.
+    struct Case {
+        LocalDateTime evening; // at UTC-5
+        LocalDateTime utc;     // the same instant at UTC
+    };
+    const Case cases[] = {
+        {{2026, 12, 12, 21, 9, 10}, {2026, 12, 13, 2, 9, 10}},
+        {{2026, 12, 31, 22, 0, 0}, {2027, 1, 1, 3, 0, 0}},
+        {{2026, 2, 28, 20, 30, 0}, {2026, 3, 1, 1, 30, 0}},
+        {{2028, 2, 28, 20, 30, 0}, {2028, 2, 29, 1, 30, 0}},
+        {{2028, 2, 29, 19, 0, 0}, {2028, 3, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        // Montreal's place for both: only the zone the clock is read in differs.
+        const SunPosition west = SunPositionAt(Place(45.5017, -73.5673, -5), c.evening, {});
+        const SunPosition utc = SunPositionAt(Place(45.5017, -73.5673, 0), c.utc, {});
+        const std::string what = std::to_string(c.evening.year) + "-" +
+                                 std::to_string(c.evening.month) + "-" +
+                                 std::to_string(c.evening.day);
+        EXPECT_EQ(west.instant.date.year, c.utc.year) << what;
+        EXPECT_EQ(west.instant.date.month, c.utc.month) << what;
+        EXPECT_EQ(west.instant.date.day, c.utc.day) << what;
+        EXPECT_NEAR(west.instant.ut, utc.instant.ut, 1e-12) << what;
+        EXPECT_EQ(west.weekday, utc.weekday) << what;
+        EXPECT_NEAR(west.T, utc.T, 1e-14) << what;
+        EXPECT_NEAR(west.azimuth, utc.azimuth, 1e-9) << what;
+        EXPECT_NEAR(west.altitude, utc.altitude, 1e-9) << what;
+        EXPECT_NEAR(west.RA, utc.RA, 1e-9) << what;
+        // T is computed from the local day and UT / 24 as it always was, so
+        // it is the same to the last bit.
+        const double unmended =
+            JulianCentury(c.evening.day, c.evening.month, c.evening.year,
+                          c.evening.hour + 5 + c.evening.minute / 60.0 + c.evening.second / 3600.0);
+        EXPECT_EQ(west.T, unmended) << what;
     }
 }
 
@@ -131,10 +231,15 @@ TEST(SunPosition, DateLineNamesTheDayItPrints) {
          {"France", "Paris", 2.35, 48.85, 1, 0, 1},
          {2009, 1, 1, 0, 30, 0},
          "__ Date : Mercredi 31/12/2008 à 23.5 h UT    *DST does not apply*  TZ (include DST)=1"},
-        {"late evening in New York keeps its date",
+        {"late evening in New York is the next day in UT",
          {"USA", "NewYork", -74.006, 40.7128, -5, 0, 0},
          {2008, 12, 21, 23, 0, 0},
-         "__ Date : Dimanche 21/12/2008 à 28 h UT    *DST does not apply*  TZ (include DST)=-5"},
+         "__ Date : Lundi 22/12/2008 à 4 h UT    *DST does not apply*  TZ (include DST)=-5"},
+        {"New Year's Eve in Montreal is New Year's Day in UT",
+         {"Canada", "Montreal", -73.5673, 45.5017, -5, 0, 0},
+         {2026, 12, 31, 21, 9, 10},
+         "__ Date : Vendredi 1/1/2027 à 2.15277777777778 h UT    *DST does not apply*  TZ "
+         "(include DST)=-5"},
         {"Paris in summer time",
          {"France", "Paris", 2.35, 48.85, 1, 0, 1},
          {2008, 6, 21, 12, 0, 0},

@@ -47,7 +47,7 @@ MoonPosition MoonPositionAt(const Observer& where, const LocalDateTime& when,
     const int y = u.modelYear;
     const int m = u.modelMonth;
     p.d0 = 367 * y - 7 * (y + (m + 9) / 12) / 4 + 275 * m / 9 + u.modelDay - 730530;
-    p.d = p.d0 + u.ut / 24;
+    p.d = p.d0 + u.modelUt / 24;
     if (on) {
         line("T*36525.0=" + Num(p.T * 36525) + " days depuis le 1/1/2000 \xE0 12h");
         line("d=" + Num(p.d) + " days depuis le 1/1/2000 \xE0 0h");

@@ -19,7 +19,10 @@ UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     UniversalInstant u;
     u.tzEff = ZoneOnDate(when.year, when.month, when.day, where.timeZone, where.dst);
     u.dstApplies = u.tzEff != where.timeZone;
-    u.ut = static_cast<double>(when.hour - u.tzEff) + when.minute / 60.0 + when.second / 3600.0;
+    const auto hoursFrom = [&when](int wholeHours) {
+        return static_cast<double>(wholeHours) + when.minute / 60.0 + when.second / 3600.0;
+    };
+    u.ut = hoursFrom(when.hour - u.tzEff);
     u.modelYear = when.year;
     u.modelMonth = when.month;
     u.modelDay = when.day;
@@ -29,7 +32,15 @@ UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
         u.modelDay = when.day - 1;
         u.date = PreviousDay(when.year, when.month, when.day);
     }
-    // A UT of 24 h or more keeps the local date: the model adds UT / 24 days.
+    u.modelUt = u.ut;
+    // The model keeps reading the local day with UT / 24 days added; only
+    // the printed clock and date turn over at midnight UT.
+    if (u.ut >= 24) {
+        // From the whole hours, so the clock printed is the one that the same
+        // instant picked on the universal day itself gives.
+        u.ut = hoursFrom(when.hour - u.tzEff - 24);
+        u.date = NextDay(when.year, when.month, when.day);
+    }
     return u;
 }
 
@@ -40,8 +51,8 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
     const UniversalInstant& instant = o.instant;
     const CivilDate& d = instant.date;
     o.weekday = WeekdayOfDate(d.year, d.month, d.day);
-    // The Julian centuries read the model's day, which may be day 0.
-    o.T = JulianCentury(instant.modelDay, instant.modelMonth, instant.modelYear, instant.ut);
+    // The Julian centuries read the model's day, which may be day 0, and its UT.
+    o.T = JulianCentury(instant.modelDay, instant.modelMonth, instant.modelYear, instant.modelUt);
     if (!report.On()) {
         return o;
     }

@@ -12,24 +12,30 @@ namespace duskwheel {
 
 // A picked local instant as universal time, shared by the Sun and Moon reports.
 struct UniversalInstant {
-    // The date the reports print and the program state keeps: the universal
-    // date when the local time was before TZ_eff o'clock, a real date always.
+    // The universal date and time the reports print and the program state
+    // keeps: a real date always, and a clock time in [0, 24). The local
+    // date moves back a day before TZ_eff o'clock, and on a day later when the
+    // evening west of Greenwich has already reached midnight UT.
     CivilDate date{};
-    // The same day as the model's date arithmetic reads it: the picked month
-    // and year with the day decreased, which may make it day 0. JulianCentury
-    // and the Moon's day number take it as the last day of the month before,
-    // so the instant is exact without renormalising through the model's own
-    // (century-rule-free) month lengths.
+    double ut = 0; // hours, [0, 24)
+    // The same instant as the model's date arithmetic reads it: the picked
+    // month and year with the day decreased, which may make it day 0, and a
+    // UT of 24 h and more for the evening west of Greenwich. JulianCentury and
+    // the Moon's day number take day 0 as the last day of the month before
+    // and add UT / 24 days, so the instant is exact without renormalising
+    // through the model's own (century-rule-free) month lengths, and T stays
+    // what it always was to the last bit.
     int modelYear = 0;
     int modelMonth = 0;
     int modelDay = 0;
-    double ut = 0; // hours; 24 and more for late evenings west of Greenwich
+    double modelUt = 0;
     std::int32_t tzEff = 0;
     bool dstApplies = false;
 };
 
 // The DST rule and the zone of the picked date, then UT = (hour - TZ_eff) +
-// minute / 60 + second / 3600; a negative UT moves to the previous day.
+// minute / 60 + second / 3600; a negative UT moves the printed date to the
+// previous day, a UT of 24 h or more to the next one.
 UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when);
 
 // The opening the Sun and Moon reports share: the universal instant, the

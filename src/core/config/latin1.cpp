@@ -62,6 +62,22 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
+std::string TerminalTextToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        if (const std::size_t len = DecodeUtf8(text, i, cp); len != 0) {
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        out += Latin1ToUtf8(text.substr(i, 1));
+        ++i;
+    }
+    return out;
+}
+
 std::string Utf8ToLatin1(std::string_view utf8, char replacement) {
     std::string out;
     out.reserve(utf8.size());

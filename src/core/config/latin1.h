@@ -12,6 +12,14 @@ namespace duskwheel {
 // Every Latin-1 byte as its UTF-8 sequence (file names are UTF-8 here).
 std::string Latin1ToUtf8(std::string_view latin1);
 
+// Text bound for a UTF-8 terminal, where the program's Latin-1 texts meet
+// bytes that are UTF-8 already (file names, arguments echoed as typed): a
+// valid UTF-8 sequence passes unchanged, every other byte is read as Latin-1
+// and encoded. Pure Latin-1 text comes out as Latin1ToUtf8 gives it, unless
+// it holds an accented capital right before a symbol of 80..BF ("\xC3\xA9"),
+// which no text of the program does.
+std::string TerminalTextToUtf8(std::string_view text);
+
 // For messages: characters outside Latin-1 (or broken sequences) become `replacement`.
 std::string Utf8ToLatin1(std::string_view utf8, char replacement = '?');
 

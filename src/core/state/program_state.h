@@ -172,8 +172,9 @@ class ProgramState {
     // What the last Sun or Moon report leaves for the commands after it (the
     // Qibla reads the azimuth, UT, TZ_eff, T and the date fields). The date
     // fields are the universal date: the day before the picked one when the
-    // local time was before TZ_eff o'clock.
-    double UT = 0;          // hours
+    // local time was before TZ_eff o'clock, the day after when an evening west
+    // of Greenwich has passed midnight UT.
+    double UT = 0;          // hours, [0, 24)
     double Theta = 0;       // local sidereal time of the last Sun report, not reduced
     double SunAltitude = 0; // radians
     double SunAzimuth = 0;  // radians from the south, growing towards the west
