@@ -67,15 +67,6 @@ class ProgramState {
     std::uint16_t Month = 0;
     std::uint16_t Day = 0;
 
-    // --- working values of the last Sun or Moon report
-    std::int32_t TZ_eff = 0;
-    double T = 0;      // Julian centuries
-    double L = 0;      // true ecliptic longitude
-    double RA = 0;     // right ascension
-    double Delta = 0;  // declination
-    double Theta0 = 0; // Greenwich mean sidereal time
-    double Tau = 0;    // hour angle
-
     // The day ComputePrayerTimes last computed: its date, times and statuses;
     // the captions, the shown times and the tray hint read it.
     DayTimes Times;
@@ -169,28 +160,18 @@ class ProgramState {
     void ShowError(const std::string& text, const std::string& title = "Error");
 
     // --- Sun, Qibla, Moon and Hijri reports
-    // What the last Sun or Moon report leaves for the commands after it (the
-    // Qibla reads the azimuth, UT, TZ_eff, T and the date fields). The date
-    // fields are the universal date: the day before the picked one when the
-    // local time was before TZ_eff o'clock, the day after when an evening west
-    // of Greenwich has passed midnight UT.
-    double UT = 0;          // hours, [0, 24)
-    double Theta = 0;       // local sidereal time of the last Sun report, not reduced
-    double SunAltitude = 0; // radians
-    double SunAzimuth = 0;  // radians from the south, growing towards the west
     // Where the report of these commands goes (the sink while Verbose is on,
     // none otherwise), the selected town's texts and the name tables.
     ReportContext ReportTarget() const;
     Observer CurrentObserver() const;
     // The Sun's position at a local civil date and clock time of the current
-    // location; keeps the date fields, TZ_eff, UT, T and the solar values.
-    SunPosition Calc_haz(int year, int month, int day, int hour, int minute, int second);
-    // The Qibla of the current location with the Sun as the last Calc_haz
-    // left it; changes nothing in the state.
-    QiblaView CalculKibla() const;
-    // The Moon's position at a local civil date and clock time; keeps the
-    // date fields, TZ_eff, UT and T.
-    MoonPosition Moonposition(int year, int month, int day, int hour, int minute, int second);
+    // location, with its report.
+    SunPosition Calc_haz(int year, int month, int day, int hour, int minute, int second) const;
+    // The Qibla of the current location with the Sun at the same instant
+    // (what Calc_haz returned), with its report.
+    QiblaView CalculKibla(const SunPosition& sun) const;
+    // The Moon's position at a local civil date and clock time, with its report.
+    MoonPosition Moonposition(int year, int month, int day, int hour, int minute, int second) const;
     // The Hijri date of a civil date; keeps it as the computation date. Empty
     // for a date outside 1 March 1900 .. 28 February 2100.
     std::optional<HijriConversion> Hidjraconversion(int year, int month, int day);
