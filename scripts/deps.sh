@@ -25,6 +25,8 @@ DUSKWHEEL_TEST_PACKAGES=(
   xvfb xauth clang-format locales
   # a pseudo-terminal pair standing in for a GPS receiver in the tests
   socat
+  # the peak memory of a command in the tests (/usr/bin/time)
+  time
   # libFuzzer targets of the core's parsers
   clang libclang-rt-14-dev
   # the test of the Debian package

@@ -25,10 +25,16 @@ void AddConfigCommands(CLI::App& app, Context& ctx) {
     });
 
     CLI::App* save = ctx.AddCommand(app, "save", "", "write data.cfg back into DIR");
-    // What was read, never this run's --town and --verbose.
+    // What was read, never this run's --town and --verbose. A file without
+    // towns is not written back: it would be as unusable as before, and the
+    // save would pass for a success.
     ctx.OnRun(save, [&ctx] {
-        if (const int status = ctx.LoadStoredState()) {
+        if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
+        }
+        if (ctx.State().TownList.empty()) {
+            return ctx.Failure("nothing written: " + ctx.State().DataCfgPath() +
+                               " holds no towns; add one with 'town add'");
         }
         return ctx.WriteState();
     });

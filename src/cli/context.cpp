@@ -7,10 +7,13 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace duskwheel::cli {
 
@@ -112,8 +115,57 @@ int Context::LoadStoredState() {
     return kDone;
 }
 
+int Context::LoadStoredStateToChange() {
+    state_.FilesDir = FilesDir();
+    LockAttempt locked = LockFile(state_.DataCfgPath(), kConfigLockWait);
+    if (!locked.Held()) {
+        // A folder that is not there has no lock file either: the reading's
+        // own message says what is wrong.
+        if (!std::filesystem::exists(state_.FilesDir)) {
+            if (const int status = LoadStoredState()) {
+                return status;
+            }
+        }
+        return Failure("nothing changed: " + locked.error);
+    }
+    dataLock_ = std::move(locked.lock);
+    return LoadStoredState();
+}
+
+namespace {
+
+// "conventions 0-8", "convention 3", "conventions 1, 4".
+std::string ConventionListText(const std::array<bool, kConventionCount>& read) {
+    std::vector<int> missing;
+    for (int i = 0; i < kConventionCount; ++i) {
+        if (!read[static_cast<std::size_t>(i)]) {
+            missing.push_back(i);
+        }
+    }
+    if (missing.size() == static_cast<std::size_t>(kConventionCount)) {
+        return "conventions 0-" + std::to_string(kConventionCount - 1);
+    }
+    std::string text = missing.size() == 1 ? "convention " : "conventions ";
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(missing[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 int Context::WriteState() {
-    return state_.WriteConfigFile() ? static_cast<int>(kDone) : Failure("data.cfg was not written");
+    const bool written = state_.WriteConfigFile();
+    dataLock_.Release();
+    if (!written) {
+        return Failure("data.cfg was not written");
+    }
+    const auto& read = state_.ConventionsRead;
+    if (std::find(read.begin(), read.end(), false) != read.end()) {
+        err << "duskwheel-cli: " << state_.DataCfgPath() << " did not define "
+            << ConventionListText(read) << ": wrote the shipped values for what was missing\n";
+    }
+    return kDone;
 }
 
 void Context::StartEventLoop() {

@@ -5,6 +5,7 @@
 // with an action that runs once the arguments have been checked.
 
 #include "config/file_locations.h"
+#include "config/file_lock.h"
 #include "state/host.h"
 #include "state/program_state.h"
 
@@ -77,7 +78,14 @@ class Context {
     // its selected town is read (select mends it); any other failure would
     // write back less than the file holds, so it is the status to exit with.
     int LoadStoredState();
-    // Writes data.cfg from the state. kDone, or kCouldNot with the reason written.
+    // LoadStoredState for a command that changes data.cfg: takes the file's
+    // lock first (waiting up to kConfigLockWait for another program to
+    // finish its change) and keeps it until WriteState, so that the change
+    // is made to the file as it is now and no other change is lost.
+    int LoadStoredStateToChange();
+    // Writes data.cfg from the state, then lets go of the lock. kDone, or
+    // kCouldNot with the reason written. Conventions the file did not define
+    // are written with the shipped values, and the user is told which.
     int WriteState();
     ProgramState& State() { return state_; }
 
@@ -118,6 +126,7 @@ class Context {
     StreamHost host_;
     ProgramState state_;
     std::unique_ptr<QCoreApplication> eventLoop_;
+    FileLock dataLock_;
     std::map<const CLI::App*, Action> actions_;
     std::map<const CLI::App*, std::string> synopses_;
 };

@@ -81,6 +81,7 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     ReportSink& report = ctx.Sink();
     NmeaFramer framer;
     int handled = 0;
+    int bad = 0;
     bool fix = false;
     std::string stopped;
 
@@ -96,8 +97,16 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
             if (handled == o.count) {
                 break;
             }
-            fix = panels.HandleGpsPacket(packet, report) == RmcOutcome::Valid || fix;
+            const RmcOutcome outcome = panels.HandleGpsPacket(packet, report);
+            fix = outcome == RmcOutcome::Valid || fix;
             ++handled;
+            // A sentence that is corrupt rather than without a fix is told
+            // apart, with the field at fault.
+            if (outcome != RmcOutcome::Valid && outcome != RmcOutcome::NoFix) {
+                ++bad;
+                ctx.err << "duskwheel-cli: bad sentence " << handled << ": "
+                        << panels.GpsStatusLabel() << '\n';
+            }
             quiet.start(quietMs);
         }
         if (handled == o.count) {
@@ -136,6 +145,9 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     } else if (handled < o.count) {
         status = ctx.Failure("only " + std::to_string(handled) + " of " + std::to_string(o.count) +
                              " sentences from " + o.port + ", then none for " + Seconds(o.timeout));
+    }
+    if (bad > 0) {
+        ctx.err << "duskwheel-cli: " << bad << " of " << handled << " sentences were bad\n";
     }
     if (fix) {
         const GeoPoint& p = panels.LastValidFix();

@@ -39,6 +39,18 @@ struct LookupArgs {
     int timeoutSeconds = kLookupTimeoutMs / 1000;
 };
 
+// The settings of Duskwheel.ini; `unreadable` gets why one that exists
+// could not be read (a folder, a file too large, no permission): every
+// setting then has its default.
+IniSettings ReadIni(Context& ctx, std::string& unreadable) {
+    IniFile file(ctx.IniPath());
+    if (!file.Load(&unreadable)) {
+        return SettingsFromIni(IniFile());
+    }
+    unreadable.clear();
+    return SettingsFromIni(file);
+}
+
 std::string FormatCheck(const std::string& text) {
     return ParseLookupFormat(text) ? "" : "the format is 'osm' or 'line', not '" + text + "'";
 }
@@ -57,17 +69,26 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
         }
         return kCouldNot;
     }
-    const IniSettings ini = LoadIniSettings(ctx.IniPath());
+    std::string unreadable;
+    const IniSettings ini = ReadIni(ctx, unreadable);
+    // The user chose a service there: asking another one unsaid would send
+    // their towns where they did not mean them to go.
+    if (!unreadable.empty() && args.service.empty()) {
+        ctx.err << "duskwheel-cli: cannot read " << ctx.IniPath() << " (" << unreadable
+                << "); asking the default lookup service " << ini.lookupService << '\n';
+    }
     const std::string service = args.service.empty() ? ini.lookupService : args.service;
     const LookupFormat format =
         args.format.empty() ? ini.lookupFormat : ParseLookupFormat(args.format).value();
-    const std::string request = LookupRequestText(
+    // The fields themselves, each encoded once: a name holding "&" or "=" stays
+    // one value.
+    const LookupQuery query = LookupQuery::FromFields(
         MakeLookupRequest(*country, *town, args.timeZone, args.dst, args.convention));
 
     ctx.StartEventLoop();
     net::LookupTiming timing;
     timing.timeoutMs = args.timeoutSeconds * 1000;
-    const net::LookupResult result = net::LookupAndWait(service, format, request, timing);
+    const net::LookupResult result = net::LookupAndWait(service, format, query, timing);
     if (!result.answered) {
         return ctx.Failure(Line(result.failure));
     }
@@ -89,7 +110,12 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
 }
 
 int RunCheckVersion(Context& ctx) {
-    const IniSettings ini = LoadIniSettings(ctx.IniPath());
+    std::string unreadable;
+    const IniSettings ini = ReadIni(ctx, unreadable);
+    if (!unreadable.empty()) {
+        return ctx.Failure("cannot read " + ctx.IniPath() + " (" + unreadable +
+                           "): its Version Service is unknown");
+    }
     if (ini.versionService.empty()) {
         ctx.out << NoUpdateServiceText(ctx.IniPath());
         return kDone;

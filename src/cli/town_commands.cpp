@@ -3,7 +3,9 @@
 // data.cfg as it is on disk (the --town and --verbose options are for one
 // run and must never end up in the file), checks the whole change, and
 // writes the file back only when the change is valid: a refused change
-// leaves data.cfg byte for byte as it was.
+// leaves data.cfg byte for byte as it was. A change holds data.cfg's lock
+// from the reading to the writing, so that changes made at once by several
+// programs all arrive.
 
 #include "commands.h"
 
@@ -213,7 +215,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
             ->type_name("");
     }
     ctx.OnRun(add, [&ctx, added] {
-        if (const int status = ctx.LoadStoredState()) {
+        if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
         }
         TownData record;
@@ -221,9 +223,15 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         if (!problems.empty()) {
             return Refuse(ctx, problems);
         }
+        const bool first = ctx.State().TownList.empty();
         const int index = ctx.State().AppendTown(record);
         if (const int status = ctx.WriteState()) {
             return status;
+        }
+        if (first) {
+            ctx.err << "duskwheel-cli: " << ctx.State().DataCfgPath()
+                    << " held no towns: " << TownLabel(record)
+                    << " is its first town and the selected one\n";
         }
         ctx.out << index << '\n';
         return static_cast<int>(kDone);
@@ -250,7 +258,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
                          [&a](const TownField& field) { return (a.*field.member).has_value(); })) {
             return ctx.Usage("town set: give at least one field to change");
         }
-        if (const int status = ctx.LoadStoredState()) {
+        if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
         }
         ProgramState& state = ctx.State();
@@ -278,7 +286,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         ->type_name("INDEX")
         ->transform(TownIndexCheck());
     ctx.OnRun(remove, [&ctx, deleteIndex] {
-        if (const int status = ctx.LoadStoredState()) {
+        if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
         }
         ProgramState& state = ctx.State();
@@ -307,7 +315,7 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         ->type_name("INDEX")
         ->transform(TownIndexCheck());
     ctx.OnRun(select, [&ctx, selectIndex] {
-        if (const int status = ctx.LoadStoredState()) {
+        if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
         }
         ProgramState& state = ctx.State();

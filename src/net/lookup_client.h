@@ -24,12 +24,19 @@ namespace duskwheel::net {
 // Empty when `address` is none.
 QUrl WebAddress(const std::string& address);
 
+// The most a page may hold. A geocoder's answer or a version page is a few
+// kilobytes; anything past this is a broken or hostile server, and reading
+// on would only fill the memory.
+inline constexpr qint64 kMaxPageBytes = 1024 * 1024;
+
 struct FetchedPage {
     enum class Outcome {
-        Page,      // a 2xx answer; body and content type are set
-        NoNetwork, // the server could not be reached
-        TimedOut,  // no complete answer within the time allowed
-        HttpError, // the server answered with a status outside 2xx
+        Page,             // a 2xx answer; body and content type are set
+        NoNetwork,        // the server could not be reached
+        TimedOut,         // no complete answer within the time allowed
+        HttpError,        // the server answered with a status outside 2xx
+        TooLarge,         // the answer went past kMaxPageBytes: reading stopped there
+        TooManyRedirects, // the server kept sending the request elsewhere
     };
     Outcome outcome = Outcome::NoNetwork;
     QUrl url;
@@ -46,7 +53,8 @@ struct FetchedPage {
 
 // Fetches `url` with a GET carrying the program's User-Agent. `done` runs
 // once, on this thread, unless `context` is destroyed first (then the
-// request is abandoned).
+// request is abandoned). The time allowed runs from the request to the last
+// byte, headers included; at most kMaxPageBytes are read.
 void FetchPage(QNetworkAccessManager& manager, const QUrl& url, int timeoutMs, QObject* context,
                std::function<void(const FetchedPage&)> done);
 
@@ -77,19 +85,21 @@ LookupResult ReadLookupPage(const FetchedPage& page, LookupFormat format);
 // Sends lookup requests one at a time.
 class LookupClient {
   public:
-    // `context` owns the network manager and bounds the callbacks' life.
-    explicit LookupClient(QObject* context);
+    // `context` bounds the callbacks' life; it owns the network manager
+    // unless one is given, which must outlive the client.
+    explicit LookupClient(QObject* context, QNetworkAccessManager* manager = nullptr);
     ~LookupClient();
     LookupClient(const LookupClient&) = delete;
     LookupClient& operator=(const LookupClient&) = delete;
 
     void SetTiming(LookupTiming timing) { timing_ = timing; }
 
-    // Sends what the request field holds to the service at `base`; `done`
-    // runs once with the result (at once for an empty request or an
-    // unusable base address). False, and nothing sent, while a request is
-    // still pending.
-    bool Send(const std::string& base, LookupFormat format, const std::string& requestText,
+    // Sends the query to the service at `base`; `done` runs once with the
+    // result (at once for an empty query or an unusable base address). False,
+    // and nothing sent, while a request is still pending. For Nominatim the
+    // request first waits for its turn among the user's processes; the wait
+    // for the pace's lock is bounded by the time-out.
+    bool Send(const std::string& base, LookupFormat format, const LookupQuery& query,
               std::function<void(const LookupResult&)> done);
     bool Busy() const { return busy_; }
 
@@ -101,9 +111,12 @@ class LookupClient {
 };
 
 // The lookup, waited for in a local event loop (the command line). Needs a
-// QCoreApplication.
-LookupResult LookupAndWait(const std::string& base, LookupFormat format,
-                           const std::string& requestText, LookupTiming timing = {});
+// QCoreApplication. Both waits use one network manager for the whole
+// process, never destroyed: a server still sending its headers at the
+// time-out holds Qt's network thread, and destroying the manager would wait
+// for it, stretching the time-out for as long as the server goes on.
+LookupResult LookupAndWait(const std::string& base, LookupFormat format, const LookupQuery& query,
+                           LookupTiming timing = {});
 
 // Fetches one page and waits for it (the command line's update check).
 FetchedPage FetchPageAndWait(const QUrl& url, int timeoutMs);

@@ -2,6 +2,7 @@
 
 #include "app_icon.h"
 #include "application_windows.h"
+#include "first_start.h"
 #include "text.h"
 
 #include "config/file_locations.h"
@@ -112,14 +113,18 @@ void CatchTerminationSignals(QObject* owner, TFormMain& main) {
 // folders, prepared with the installed defaults on the first start. A folder
 // that cannot be prepared is not fatal: the reading of data.cfg then tells
 // the user what is missing.
-UiServices FilesOfThisRun(const RunHooks& hooks) {
+UiServices FilesOfThisRun(const RunHooks& hooks, bool& firstStart) {
     UiServices services;
+    firstStart = false;
     if (!hooks.filesDir.isEmpty()) {
         services.filesDir = hooks.filesDir;
         return services;
     }
     const FileLocations where = DecideFileLocations(
         FindFileLocationInputs(ToFilePath(QCoreApplication::applicationDirPath())));
+    // Asked before the defaults are copied in: afterwards the user has a
+    // data.cfg, and this start is the only first one.
+    firstStart = IsFirstStart(where);
     PrepareUserFiles(where);
     services.filesDir = FromFilePath(where.dataDir);
     services.iniDir = FromFilePath(where.configDir);
@@ -141,7 +146,9 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
     try {
         // The windows, in their order. A signal before they stand ends the
         // program at once: there is nothing to save yet.
-        ApplicationWindows windows(FilesOfThisRun(hooks));
+        bool firstStart = false;
+        const UiServices services = FilesOfThisRun(hooks, firstStart);
+        ApplicationWindows windows(services);
         TFormMain& main = windows.Main();
         CatchTerminationSignals(&app, main);
         if (hooks.onFirstPaint) {
@@ -149,6 +156,12 @@ int RunDuskwheel(int& argc, char** argv, const RunHooks& hooks) {
         }
         main.CenterOnScreen();
         main.show();
+        if (firstStart) {
+            // Over the main window once it stands, so the user sees what the
+            // choice changes.
+            QMetaObject::invokeMethod(
+                &main, [&main, services] { OfferFirstTown(main, services); }, Qt::QueuedConnection);
+        }
         QApplication::exec();
     } catch (const std::exception& e) {
         ShowException(QString::fromLocal8Bit(e.what()));

@@ -41,7 +41,22 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
 TFormBrowser::~TFormBrowser() = default;
 
 void TFormBrowser::Present(QSize size) {
-    resize(size);
+    NameAfterPage();
+    // Whole on the screen it opens on, however small that is: opening, beside
+    // the window it was asked from; open already, where the user put it.
+    const QWidget* anchor = isVisible() ? nullptr : anchor_.data();
+    const QScreen* screen = anchor != nullptr ? anchor->screen() : this->screen();
+    if (screen == nullptr) {
+        resize(size);
+    } else {
+        const QSize frame = FrameSizeFor(*this, size, anchor != nullptr ? *anchor : *this);
+        const QRect avail = screen->availableGeometry();
+        const QRect placed = anchor != nullptr
+                                 ? FrameBeside(frame, anchor->frameGeometry(), avail)
+                                 : FrameWithin(QRect(frameGeometry().topLeft(), frame), avail);
+        resize(size - (frame - placed.size()));
+        move(placed.topLeft());
+    }
     show();
     raise();
 }
@@ -93,24 +108,50 @@ void TFormBrowser::Navigate(const QUrl& address, QSize size) {
                 WebBrowser1->setPlainText(tr("The page %1 could not be shown: %2.")
                                               .arg(page.url.toDisplayString(), page.reason));
                 break;
+            case net::FetchedPage::Outcome::TooLarge:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: it is larger than "
+                                             "%2 bytes.")
+                                              .arg(page.url.toDisplayString())
+                                              .arg(net::kMaxPageBytes));
+                break;
+            case net::FetchedPage::Outcome::TooManyRedirects:
+                WebBrowser1->setPlainText(tr("The page %1 could not be shown: too many redirects.")
+                                              .arg(page.url.toDisplayString()));
+                break;
             }
+            NameAfterPage();
             emit PageShown();
         });
 }
 
-void TFormBrowser::ShowFile(const QString& path, QSize size) {
+void TFormBrowser::ShowFile(const QString& path, QSize size, const QString& section) {
     ++navigation_;
     address_ = QUrl::fromLocalFile(path);
     WebBrowser1->setSearchPaths({QFileInfo(path).absolutePath()});
     WebBrowser1->setSource(address_, QTextDocument::HtmlResource);
     Present(size);
+    if (!section.isEmpty()) {
+        // Once shown: the place of a heading depends on the width laid out.
+        WebBrowser1->scrollToAnchor(section);
+    }
     emit PageShown();
 }
 
 void TFormBrowser::PlaceBeside(const QWidget* window) {
-    if (window != nullptr) {
-        move(PositionBeside(*this, *window));
+    anchor_ = window;
+}
+
+void TFormBrowser::NameAfterPage() {
+    // What the page calls itself, else where it comes from.
+    QString name = WebBrowser1->documentTitle().simplified();
+    if (name.isEmpty() && !address_.isEmpty()) {
+        name = address_.isLocalFile()
+                   ? QFileInfo(address_.toLocalFile()).fileName()
+                   : address_.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                              QUrl::RemoveUserInfo);
     }
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Duskwheel")
+                                  : name + QStringLiteral(" - Duskwheel"));
 }
 
 QString TFormBrowser::PageText() const {
@@ -121,14 +162,25 @@ QString HelpPagePath(const UiServices& services) {
     return QDir(services.SharedDir()).filePath(QStringLiteral("help/help.html"));
 }
 
+namespace {
+
+bool ShowMissingHelp(const QString& path, TFormBrowser& browser) {
+    if (QFileInfo::exists(path)) {
+        return false;
+    }
+    browser.ShowText(QUrl::fromLocalFile(path),
+                     QObject::tr("The help page %1 is missing: reinstalling the program "
+                                 "puts it back.")
+                         .arg(QDir::toNativeSeparators(path)),
+                     TFormBrowser::kVersionSize);
+    return true;
+}
+
+} // namespace
+
 bool OpenHelpPage(const UiServices& services, TFormBrowser& browser) {
     const QString path = HelpPagePath(services);
-    if (!QFileInfo::exists(path)) {
-        browser.ShowText(QUrl::fromLocalFile(path),
-                         QObject::tr("The help page %1 is missing: reinstalling the program "
-                                     "puts it back.")
-                             .arg(QDir::toNativeSeparators(path)),
-                         TFormBrowser::kVersionSize);
+    if (ShowMissingHelp(path, browser)) {
         return false;
     }
     if (services.OpenDocument(path)) {
@@ -136,6 +188,25 @@ bool OpenHelpPage(const UiServices& services, TFormBrowser& browser) {
     }
     browser.ShowFile(path, TFormBrowser::kHelpSize);
     return false;
+}
+
+TFormBrowser& ShowHelpOver(const UiServices& services, QWidget& window, const QString& section) {
+    // A window of the modal window's own is the one kind the modal window
+    // leaves usable, and it stays above it; the user's own browser would
+    // neither open at the section reliably nor be placed.
+    const QString name = QStringLiteral("FormHelp");
+    auto* help = window.findChild<TFormBrowser*>(name, Qt::FindDirectChildrenOnly);
+    if (help == nullptr) {
+        help = new TFormBrowser(&window);
+        help->setObjectName(name);
+    }
+    help->PlaceBeside(&window);
+    const QString path = HelpPagePath(services);
+    if (!ShowMissingHelp(path, *help)) {
+        help->ShowFile(path, TFormBrowser::kHelpSize, section);
+    }
+    help->activateWindow();
+    return *help;
 }
 
 } // namespace duskwheel::ui

@@ -6,6 +6,7 @@
 
 #include "ui_services.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -32,11 +33,12 @@ class TFormBrowser : public QWidget {
     // Fetches the page and shows it when it comes; asked again while the
     // window shows, it loads the page anew. Returns at once.
     void Navigate(const QUrl& address, QSize size);
-    // A local HTML file, its links and pictures found beside it.
-    void ShowFile(const QString& path, QSize size);
+    // A local HTML file, its links and pictures found beside it, at the
+    // anchor `section` when one is named.
+    void ShowFile(const QString& path, QSize size, const QString& section = {});
 
-    // Beside `window` where the screen has room (not over it), before the
-    // first showing.
+    // Shown from now on beside `window` where the screen has room (not over
+    // it), when it opens; open already, it stays where the user has it.
     void PlaceBeside(const QWidget* window);
 
     QUrl Address() const { return address_; }
@@ -48,9 +50,11 @@ class TFormBrowser : public QWidget {
 
   private:
     void Present(QSize size);
+    void NameAfterPage(); // the caption says what is shown
 
     QTextBrowser* WebBrowser1 = nullptr;
     QNetworkAccessManager* network_ = nullptr;
+    QPointer<const QWidget> anchor_; // the window it opens beside
     QUrl address_;
     int loads_ = 0;
     quint64 navigation_ = 0; // only the last page asked for is shown
@@ -61,6 +65,10 @@ class TFormBrowser : public QWidget {
 // program for HTML files; where none can be started, or the page is missing, the browser window
 // shows it or says so. True when the user's program took it.
 bool OpenHelpPage(const UiServices& services, TFormBrowser& browser);
+
+// The help page at `section` in a window of `window`'s own, beside it: usable
+// while `window` is modal, and above it. The same window each time.
+TFormBrowser& ShowHelpOver(const UiServices& services, QWidget& window, const QString& section);
 
 // The help page's full path.
 QString HelpPagePath(const UiServices& services);

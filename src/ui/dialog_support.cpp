@@ -117,27 +117,49 @@ void CentreOnScreen(QWidget* dialog) {
     dialog->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+QRect FrameWithin(const QRect& frame, const QRect& avail) {
+    const QSize size = frame.size().boundedTo(avail.size());
+    const int x = std::clamp(frame.x(), avail.x(), avail.x() + avail.width() - size.width());
+    const int y = std::clamp(frame.y(), avail.y(), avail.y() + avail.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
+QRect FrameBeside(QSize frame, const QRect& anchor, const QRect& avail) {
+    frame = frame.boundedTo(avail.size());
+    const int availRight = avail.x() + avail.width(); // first column past the area
+    const int anchorRight = anchor.x() + anchor.width();
+    int x = anchorRight;
+    if (anchorRight + frame.width() > availRight) {
+        const int leftSide = anchor.x() - frame.width();
+        if (leftSide >= avail.x()) {
+            x = leftSide;
+        } else {
+            // No room beside it: over it, against the edge with more room,
+            // so as much of the anchor as possible stays in sight.
+            const bool rightHasMore = availRight - anchorRight >= anchor.x() - avail.x();
+            x = rightHasMore ? availRight - frame.width() : avail.x();
+        }
+    }
+    return FrameWithin(QRect(QPoint(x, anchor.y()), frame), avail);
+}
+
+QSize FrameSizeFor(const QWidget& window, QSize size, const QWidget& like) {
+    const QSize ownMargins = window.frameGeometry().size() - window.size();
+    if (!ownMargins.isEmpty()) {
+        return size + ownMargins;
+    }
+    // Never shown, so no frame yet: it will get one like the other's.
+    return size + (like.frameGeometry().size() - like.size());
+}
+
 QPoint PositionBeside(const QWidget& window, const QWidget& anchor) {
     const QRect m = anchor.frameGeometry();
-    QPoint at(m.x() + m.width(), m.y());
     const QScreen* screen = anchor.screen();
     if (screen == nullptr) {
-        return at;
+        return {m.x() + m.width(), m.y()};
     }
-    const QRect avail = screen->availableGeometry();
-    QSize size = window.frameGeometry().size();
-    if (size == window.size()) {
-        // Never shown, so no frame yet: it will get one like the anchor's.
-        size += anchor.frameGeometry().size() - anchor.size();
-    }
-    if (at.x() + size.width() > avail.x() + avail.width()) {
-        const int leftSide = m.x() - size.width();
-        at.setX(leftSide >= avail.x() ? leftSide : avail.x() + avail.width() - size.width());
-    }
-    at.setX(std::max(at.x(), avail.x()));
-    at.setY(std::clamp(at.y(), avail.y(),
-                       std::max(avail.y(), avail.y() + avail.height() - size.height())));
-    return at;
+    const QSize frame = FrameSizeFor(window, window.size(), anchor);
+    return FrameBeside(frame, m, screen->availableGeometry()).topLeft();
 }
 
 } // namespace duskwheel::ui

@@ -7,6 +7,8 @@
 
 class QComboBox;
 class QPoint;
+class QRect;
+class QSize;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -42,9 +44,23 @@ void AddGenerateButtons(QDialog* dialog, QHBoxLayout* choice, const QString& gen
 // Centres a dialog on its owner's screen (else the primary one).
 void CentreOnScreen(QWidget* dialog);
 
-// Where a window goes beside another: to its right, else to its left when
-// the right has no room, and always onto the anchor's screen, where the user
-// can reach it.
+// Where a window goes beside another, in screen coordinates of frames (title
+// bar and border included): to the anchor's right, else to its left, else
+// over it on the side with more room; its top level with the anchor's; the
+// whole frame inside `avail`, the free area of the anchor's screen, so the
+// user can reach every edge. A window larger than that area is made smaller.
+QRect FrameBeside(QSize frame, const QRect& anchor, const QRect& avail);
+
+// `frame` moved, and made smaller where it must, to lie whole inside `avail`;
+// a frame already inside stays as it is.
+QRect FrameWithin(const QRect& frame, const QRect& avail);
+
+// The frame `window` will have at `size` (its client area): its own frame's
+// margins once shown, else those of `like` (a window the manager framed).
+QSize FrameSizeFor(const QWidget& window, QSize size, const QWidget& like);
+
+// FrameBeside for `window` at its present size beside `anchor`, on the
+// anchor's screen: the place to move it to.
 QPoint PositionBeside(const QWidget& window, const QWidget& anchor);
 
 } // namespace duskwheel::ui

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -72,25 +73,25 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
     ComLed2 = new Lamp(QColor(40, 110, 255), this);
     ComLed2->setObjectName(QStringLiteral("ComLed2"));
     ComLed2->setToolTip(QStringLiteral("Receiving"));
-    LabelPort = new QLabel(this);
+    // A long device path cuts rather than pushes the buttons aside.
+    LabelPort = new ElidedLabel(QString(), this);
     LabelPort->setObjectName(QStringLiteral("LabelPort"));
 
     LabelGPSAnswer = NewLabel<ElidedLabel>(this, QStringLiteral("LabelGPSAnswer"),
-                                           QStringLiteral("Red string from GPS"));
-    LabelStatusGPSExtracted = NewLabel<QLabel>(this, QStringLiteral("LabelStatusGPSExtracted"),
-                                               QStringLiteral("Satus of red string from GPS"));
-    LabelGPSLastValid =
-        NewLabel<ElidedLabel>(this, QStringLiteral("LabelGPSLastValid"),
-                              QStringLiteral("Last valid extracted info from above red string"));
+                                           QStringLiteral("The last sentence read from the GPS"));
+    LabelStatusGPSExtracted =
+        NewLabel<ElidedLabel>(this, QStringLiteral("LabelStatusGPSExtracted"),
+                              QStringLiteral("What the last sentence read from the GPS gave"));
+    LabelGPSLastValid = NewLabel<ElidedLabel>(
+        this, QStringLiteral("LabelGPSLastValid"),
+        QStringLiteral("The last valid position extracted from the sentences read"));
     LabelRedlongitude_latitude =
         NewLabel<ElidedLabel>(this, QStringLiteral("LabelRedlongitude_latitude"),
-                              QStringLiteral("Red latitude / longitude"));
+                              QStringLiteral("The latitude / longitude taken by \"Read\""));
     ButtonReadGPS = NewButton(this, QStringLiteral("ButtonReadGPS"), QStringLiteral("Read"),
-                              QStringLiteral("Extract GPS info from red string"));
+                              QStringLiteral("Take the last valid position as the answer"));
     ButtonUseGPSAnswer =
-        NewButton(this, QStringLiteral("ButtonUseGPSAnswer"), QStringLiteral("Use Answer"),
-                  QStringLiteral(
-                      "Use extracted answer, extract data and update town longitude and latitude"));
+        NewButton(this, QStringLiteral("ButtonUseGPSAnswer"), QStringLiteral("Use Answer"));
 
     auto* lineRow = new QHBoxLayout;
     lineRow->addWidget(ButtonConnectCOM);
@@ -101,15 +102,31 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
     lineRow->addSpacing(6);
     lineRow->addWidget(LabelPort, 1);
 
+    // Each line of text says what it is; the texts themselves keep one line
+    // each and cut what does not fit, so a long sentence or status never
+    // squeezes the buttons.
     auto* grid = new QGridLayout(this);
-    grid->addLayout(lineRow, 0, 0, 1, 3);
-    grid->addWidget(LabelGPSAnswer, 1, 0, 1, 3);
-    grid->addWidget(LabelStatusGPSExtracted, 2, 0, 1, 3);
-    grid->addWidget(LabelGPSLastValid, 3, 0, 1, 3);
-    grid->addWidget(ButtonReadGPS, 4, 0);
-    grid->addWidget(LabelRedlongitude_latitude, 4, 1);
-    grid->addWidget(ButtonUseGPSAnswer, 4, 2);
+    grid->setContentsMargins(0, 0, 0, 0); // the town window's group box has its own
+    grid->addLayout(lineRow, 0, 0, 1, 2);
+    const auto caption = [this, grid](int row, const char* name, const QString& text,
+                                      QWidget* shown) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(shown, row, 1);
+    };
+    caption(1, "CaptionGPSAnswer", QStringLiteral("Sentence:"), LabelGPSAnswer);
+    caption(2, "CaptionStatusGPSExtracted", QStringLiteral("Status:"), LabelStatusGPSExtracted);
+    caption(3, "CaptionGPSLastValid", QStringLiteral("Fix:"), LabelGPSLastValid);
+    caption(4, "CaptionRedlongitude_latitude", QStringLiteral("Answer:"),
+            LabelRedlongitude_latitude);
+    auto* answerRow = new QHBoxLayout;
+    answerRow->addWidget(ButtonReadGPS);
+    answerRow->addWidget(ButtonUseGPSAnswer);
+    answerRow->addStretch(1);
+    grid->addLayout(answerRow, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
 
     settingsDialog_ = new ComPortDialog(this);
 
@@ -118,9 +135,20 @@ GpsPanel::GpsPanel(LocationPanels& panels, IniSettings& settings, ProgramState& 
     connect(ButtonConnectCOM, &QPushButton::clicked, this, &GpsPanel::ButtonConnectCOMClick);
     connect(ButtonSettings, &QPushButton::clicked, this, &GpsPanel::ButtonSettingsClick);
     connect(ButtonReadGPS, &QPushButton::clicked, this, &GpsPanel::ButtonReadGPSClick);
-    connect(ButtonUseGPSAnswer, &QPushButton::clicked, this, &GpsPanel::UseAnswerRequested);
+    connect(ButtonUseGPSAnswer, &QPushButton::clicked, this, [this] {
+        // Without an answer there is nothing to write: never 0 N, 0 E.
+        if (panels_.HasPendingAnswer()) {
+            emit UseAnswerRequested();
+        }
+    });
     connect(port_, &QSerialPort::readyRead, this, &GpsPanel::ComPort1RxChar);
     connect(port_, &QSerialPort::errorOccurred, this, &GpsPanel::ComPort1Error);
+    // The web lookup fills the same pending answer.
+    panels_.WatchPendingAnswer([panel = QPointer<GpsPanel>(this)] {
+        if (panel) {
+            panel->ShowUseAnswerState();
+        }
+    });
 
     // The caption from the port's state, as after a close.
     ComPort1AfterClose();
@@ -150,6 +178,17 @@ void GpsPanel::ShowLabels() {
     LabelGPSLastValid->setText(FromLatin1(panels_.GpsLastValidLabel()));
     LabelRedlongitude_latitude->setText(FromLatin1(panels_.GpsReadLabel()));
     ShowPortLabel();
+    ShowUseAnswerState();
+}
+
+void GpsPanel::ShowUseAnswerState() {
+    const bool ready = panels_.HasPendingAnswer();
+    ButtonUseGPSAnswer->setEnabled(ready);
+    ButtonUseGPSAnswer->setToolTip(
+        ready ? QStringLiteral("Use extracted answer, extract data and update town longitude and "
+                               "latitude")
+              : QStringLiteral("No answer to use yet: \"Read\" a valid GPS fix, or request the "
+                               "server"));
 }
 
 void GpsPanel::ShowPortLabel() {

@@ -77,6 +77,7 @@ class GpsPanel : public QWidget {
     void ComPort1Error(QSerialPort::SerialPortError error);
     void ShowError(const QString& text);
     void ShowPortLabel();
+    void ShowUseAnswerState();
 
     LocationPanels& panels_;
     IniSettings& settings_;
@@ -96,9 +97,9 @@ class GpsPanel : public QWidget {
     QPushButton* ButtonSettings = nullptr;
     Lamp* ComLed1 = nullptr;
     Lamp* ComLed2 = nullptr;
-    QLabel* LabelPort = nullptr;
+    ElidedLabel* LabelPort = nullptr;
     ElidedLabel* LabelGPSAnswer = nullptr;
-    QLabel* LabelStatusGPSExtracted = nullptr;
+    ElidedLabel* LabelStatusGPSExtracted = nullptr;
     ElidedLabel* LabelGPSLastValid = nullptr;
     ElidedLabel* LabelRedlongitude_latitude = nullptr;
     QPushButton* ButtonReadGPS = nullptr;

@@ -1,9 +1,11 @@
 #include "graph.h"
 
 #include "app_icon.h"
+#include "dialog_support.h"
 #include "prayer_names.h"
 #include "text.h"
 
+#include <QDate>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <type_traits>
@@ -65,7 +68,9 @@ void TFormGraph::BuildForm() {
     plotFont_ = font();
     plotFont_.setPixelSize(kTextPixels);
     setFont(plotFont_);
-    setFixedSize(graph::kClientWidth, graph::kClientHeight);
+    // The designed size is the smallest; larger, the plot grows with it.
+    resize(graph::kClientWidth, graph::kClientHeight);
+    setMinimumSize(graph::kClientWidth, graph::kClientHeight);
 
     QFont bold = plotFont_;
     bold.setBold(true);
@@ -73,29 +78,26 @@ void TFormGraph::BuildForm() {
     LabelJour->setObjectName(QStringLiteral("LabelJour"));
     LabelJour->setFont(bold);
     LabelJour->setAlignment(Qt::AlignCenter);
-    LabelJour->setGeometry(kPanelLeft, 24, kPanelWidth, 20);
 
     const QFont arabic = ArabicFont(14, false);
     std::array<QLineEdit*, 6>& fields = timeFields_;
     for (int i = 0; i < 6; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        const int top = kFirstRowTop + i * kRowHeight;
         const QString& latin = LatinPrayerNames()[u];
         auto* arabicName = new QLabel(ArabicPrayerNames()[u], this);
         arabicName->setObjectName(QStringLiteral("Arabic") + latin);
         arabicName->setFont(arabic);
         arabicName->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        arabicName->setGeometry(kPanelLeft, top - 2, kNameWidth, 22);
+        arabicNames_[u] = arabicName;
         auto* name = new QLabel(latin, this);
         name->setObjectName(QStringLiteral("Name") + latin);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        name->setGeometry(kPanelLeft, top + 20, kNameWidth, 16);
+        latinNames_[u] = name;
         fields[u] = new QLineEdit(this);
         fields[u]->setObjectName(QStringLiteral("Edit") + latin);
         fields[u]->setReadOnly(true);
         fields[u]->setAlignment(Qt::AlignCenter);
         fields[u]->setToolTip(latin + QStringLiteral(" time"));
-        fields[u]->setGeometry(kFieldLeft, top + 8, kPanelLeft + kPanelWidth - kFieldLeft, 22);
     }
     ScrollBarJour = new QScrollBar(Qt::Horizontal, this);
     ScrollBarJour->setObjectName(QStringLiteral("ScrollBarJour"));
@@ -103,7 +105,7 @@ void TFormGraph::BuildForm() {
     ScrollBarJour->setPageStep(kDayScrollLargeStep);
     ScrollBarJour->setSingleStep(kDayScrollSmallStep);
     ScrollBarJour->setValue(kDayScrollMin);
-    ScrollBarJour->setGeometry(graph::kX0, kScrollTop, graph::kPlotWidth + 1, kScrollHeight);
+    LayOut();
     // The window itself takes the keys that move the cursor (the scroll bar
     // takes none); a field takes the focus only when clicked, to copy a time.
     setFocusPolicy(Qt::StrongFocus);
@@ -112,6 +114,62 @@ void TFormGraph::BuildForm() {
         field->setFocusPolicy(Qt::ClickFocus);
     }
     connect(ScrollBarJour, &QScrollBar::valueChanged, this, &TFormGraph::ScrollBarJourChange);
+}
+
+void TFormGraph::LayOut() {
+    // The plot, with the scroll bar under it, grows by the scale; the panel
+    // keeps its controls' size and follows the plot's right edge.
+    const auto at = [this](int designed) { return static_cast<int>(designed * scale_ + 0.5); };
+    const int left = at(kPanelLeft);
+    LabelJour->setGeometry(left, at(24), kPanelWidth, 20);
+    for (std::size_t u = 0; u < timeFields_.size(); ++u) {
+        const int top = at(kFirstRowTop + static_cast<int>(u) * kRowHeight);
+        arabicNames_[u]->setGeometry(left, top - 2, kNameWidth, 22);
+        latinNames_[u]->setGeometry(left, top + 20, kNameWidth, 16);
+        timeFields_[u]->setGeometry(left + kFieldLeft - kPanelLeft, top + 8,
+                                    kPanelLeft + kPanelWidth - kFieldLeft, 22);
+    }
+    ScrollBarJour->setGeometry(at(graph::kX0), at(kScrollTop), at(graph::kPlotWidth + 1),
+                               kScrollHeight);
+}
+
+void TFormGraph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double wide =
+        static_cast<double>(width() - (graph::kClientWidth - kPanelLeft)) / kPanelLeft;
+    const double high =
+        static_cast<double>(height() - (graph::kClientHeight - kScrollTop)) / kScrollTop;
+    scale_ = std::max(1.0, std::min(wide, high));
+    LayOut();
+    update();
+}
+
+void TFormGraph::ShowDay(const QDate& date) {
+    if (!date.isValid()) {
+        return;
+    }
+    const int month = date.month() - 1;
+    const int days = std::max(graph_.months[static_cast<std::size_t>(month)].days, 1);
+    const DayCursor want{month, std::min(date.day(), days) - 1};
+    const auto before = [](DayCursor a, DayCursor b) {
+        return a.month < b.month || (a.month == b.month && a.day < b.day);
+    };
+    // The first position showing that day, else the last one before it.
+    int position = kDayScrollMin;
+    for (int p = kDayScrollMin; p <= kDayScrollMax; ++p) {
+        const DayCursor c = DayCursorAt(graph_, p);
+        if (c == want) {
+            position = p;
+            break;
+        }
+        if (!before(c, want)) {
+            break;
+        }
+        position = p;
+    }
+    const QSignalBlocker quiet(ScrollBarJour);
+    ScrollBarJour->setValue(position);
+    ScrollBarJourChange();
 }
 
 void TFormGraph::FitTitle() {
@@ -151,12 +209,14 @@ void TFormGraph::CentreOn(const QWidget* owner) {
         }
     }
     if (screen != nullptr) {
-        // Whole on the owner's screen, the title bar above all.
-        const QRect avail = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), avail.left(),
-                              std::max(avail.left(), avail.right() + 1 - width())));
-        place.setY(std::clamp(place.y(), avail.top(),
-                              std::max(avail.top(), avail.bottom() + 1 - height())));
+        // Whole on the owner's screen, the title bar above all; with the
+        // frame the owner's window manager gives it.
+        const QSize frame = owner != nullptr ? FrameSizeFor(*this, size(), *owner) : size();
+        const QRect placed = FrameWithin(QRect(place, frame), screen->availableGeometry());
+        place = placed.topLeft();
+        if (placed.size() != frame) {
+            resize(size() - (frame - placed.size()));
+        }
     }
     move(place);
 }
@@ -210,6 +270,7 @@ void TFormGraph::paintEvent(QPaintEvent* event) {
 
 void TFormGraph::FormPaint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(scale_, scale_);
     const QFontMetrics plotMetrics(plotFont_);
 
     const auto drawLine = [&painter](const graph::Line& line) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QDate;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -42,6 +43,16 @@ class TFormGraph : public QWidget {
     // Centred on `owner`, kept on its screen.
     void CentreOn(const QWidget* owner);
 
+    // The cursor on that day and month of the graph's year (today, as the
+    // window opens), its date and times filled in. A day the scroll bar never
+    // reaches (31 August) gives the day before it; 29 February in a common
+    // year gives the 28th.
+    void ShowDay(const QDate& date);
+
+    // How much larger than designed the plot is drawn: the window's size over
+    // the designed one, the smaller of the two ratios, never below 1.
+    double PlotScale() const { return scale_; }
+
     // Draws the whole plot and the cursor.
     void FormPaint(QPainter& painter) const;
 
@@ -50,20 +61,24 @@ class TFormGraph : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Arrows move the cursor a day, page keys a week, Home and End to the ends.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void BuildForm();
     void FitTitle();
+    void LayOut(); // the controls where the plot's scale puts them
 
     QLabel* LabelJour = nullptr;
+    std::array<QLabel*, 6> arabicNames_{}, latinNames_{};
     QScrollBar* ScrollBarJour = nullptr;
     std::array<QLineEdit*, 6> timeFields_{}; // EditFajr .. EditIsha
 
     YearGraph graph_;
     std::vector<graph::Shape> scene_; // built once: painting computes nothing
     DayCursor cursor_;
+    double scale_ = 1;
     QFont plotFont_;
     QFont titleFont_;
     std::string titleLatin1_; // the title as the plot's scene holds it

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace duskwheel::ui {
@@ -49,8 +50,6 @@ LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings, Pr
     SetHint(LabelAnswer, QStringLiteral("Lookup service answer"));
     ButtonUseAnswer = new QPushButton(QStringLiteral("Use Answer"), this);
     ButtonUseAnswer->setObjectName(QStringLiteral("ButtonUseAnswer"));
-    SetHint(ButtonUseAnswer, QStringLiteral("Use  extracted answer, extract data and update town "
-                                            "longitude and latitude"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +65,12 @@ LookupPanel::LookupPanel(LocationPanels& panels, const IniSettings& settings, Pr
             &LookupPanel::ButtonGenereRequetteClick);
     connect(ButtonMAJ, &QPushButton::clicked, this, &LookupPanel::ButtonMAJClick);
     connect(ButtonUseAnswer, &QPushButton::clicked, this, &LookupPanel::ButtonUseAnswerClick);
+    // The GPS panel's "Read" fills the same pending answer.
+    panels_.WatchPendingAnswer([panel = QPointer<LookupPanel>(this)] {
+        if (panel) {
+            panel->ShowUseAnswerState();
+        }
+    });
     ShowAnswer();
 }
 
@@ -73,13 +78,32 @@ LookupPanel::~LookupPanel() = default;
 
 void LookupPanel::ShowAnswer() {
     LabelAnswer->setText(FromLatin1(panels_.LookupLabel()));
+    ShowUseAnswerState();
+}
+
+void LookupPanel::ShowUseAnswerState() {
+    const bool ready = panels_.HasPendingAnswer();
+    ButtonUseAnswer->setEnabled(ready);
+    SetHint(ButtonUseAnswer,
+            ready ? QStringLiteral("Use  extracted answer, extract data and update town "
+                                   "longitude and latitude")
+                  : QStringLiteral("No answer to use yet: request the server, or read a GPS fix"));
 }
 
 void LookupPanel::ButtonGenereRequetteClick() {
     if (links_.requestFromFields) {
-        EditRequest->setText(FromLatin1(LookupRequestText(links_.requestFromFields())));
+        builtRequest_ = links_.requestFromFields();
+        builtText_ = FromLatin1(LookupRequestText(*builtRequest_));
+        EditRequest->setText(builtText_);
         EditRequest->setCursorPosition(0); // the country and town in sight, not the numbers
     }
+}
+
+LookupQuery LookupPanel::QueryToSend() const {
+    if (builtRequest_ && EditRequest->text() == builtText_) {
+        return LookupQuery::FromFields(*builtRequest_);
+    }
+    return LookupQuery::Typed(ToLatin1(EditRequest->text()));
 }
 
 void LookupPanel::ButtonMAJClick() {
@@ -91,7 +115,7 @@ void LookupPanel::ButtonMAJClick() {
     }
     ButtonMAJ->setEnabled(false);
     window()->setCursor(Qt::BusyCursor);
-    client_.Send(settings_.lookupService, settings_.lookupFormat, ToLatin1(EditRequest->text()),
+    client_.Send(settings_.lookupService, settings_.lookupFormat, QueryToSend(),
                  [this](const net::LookupResult& result) { Finish(result); });
 }
 
@@ -121,7 +145,10 @@ void LookupPanel::Finish(const net::LookupResult& result) {
 }
 
 void LookupPanel::ButtonUseAnswerClick() {
-    emit UseAnswerRequested();
+    // Without an answer there is nothing to write: never 0 N, 0 E.
+    if (panels_.HasPendingAnswer()) {
+        emit UseAnswerRequested();
+    }
 }
 
 } // namespace duskwheel::ui

@@ -9,9 +9,11 @@
 
 #include "lookup_client.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -49,7 +51,8 @@ class LookupPanel : public QWidget {
                 LookupPanelLinks links, QWidget* parent = nullptr);
     ~LookupPanel() override;
 
-    // The answer label again from the pending texts (the window reopened).
+    // The answer label again from the pending texts (the window reopened),
+    // and "Use Answer" enabled only when there is an answer to use.
     void ShowAnswer();
     // Shorter waits for the tests.
     void SetTiming(net::LookupTiming timing) { client_.SetTiming(timing); }
@@ -67,12 +70,18 @@ class LookupPanel : public QWidget {
 
   private:
     void Finish(const net::LookupResult& result);
+    void ShowUseAnswerState();
+    // What "Request Server" sends: the fields "Set Request" took while the
+    // field still shows their text, else the text the user typed.
+    LookupQuery QueryToSend() const;
 
     LocationPanels& panels_;
     const IniSettings& settings_;
     ProgramState& state_;
     LookupPanelLinks links_;
     net::LookupClient client_;
+    std::optional<LookupRequest> builtRequest_;
+    QString builtText_;
 
     QPushButton* ButtonGenereRequette = nullptr;
     QLineEdit* EditRequest = nullptr;

@@ -101,7 +101,9 @@ void TFormMain::Loadconfiguration1Click() {
 }
 
 void TFormMain::Saveconfiguration1Click() {
-    state_.WriteConfigFile();
+    // Under data.cfg's lock: a script changing the file at this moment
+    // finishes first; a lock never let go is told in an error box.
+    state_.SaveConfigFile();
 }
 
 void TFormMain::Exit1Click() {
@@ -225,6 +227,7 @@ void TFormMain::G1Click() {
         return;
     }
     auto* window = new TFormGraph(std::move(*graph), this);
+    window->ShowDay(services_.Now().date());
     window->CentreOn(this);
     window->show();
     window->raise();

@@ -5,6 +5,7 @@
 #include "browser.h"
 #include "lookup_client.h"
 #include "text.h"
+#include "towns.h"
 
 #include "state/about.h"
 
@@ -30,11 +31,20 @@ TFormBrowser& BrowserOf(const MainLinks& links, QWidget* owner) {
 } // namespace
 
 void TFormMain::Help2Click() {
-    OpenHelpPage(services_, BrowserOf(links_, this));
+    // Asked from the town window, which is modal: the help must be readable
+    // while it stays open, and about towns.
+    if (towns_ != nullptr && (sender() == towns_ || towns_->isVisible())) {
+        ShowHelpOver(services_, *towns_, QStringLiteral("towns"));
+        return;
+    }
+    TFormBrowser& browser = BrowserOf(links_, this);
+    browser.PlaceBeside(this);
+    OpenHelpPage(services_, browser);
 }
 
 void TFormMain::Che1Click() {
     TFormBrowser& browser = BrowserOf(links_, this);
+    browser.PlaceBeside(this);
     const std::string& base = ini_.versionService;
     if (base.empty()) {
         // Without a service there is nothing to ask: the window says which

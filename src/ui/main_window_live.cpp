@@ -7,12 +7,14 @@
 #include "app_icon.h"
 #include "date_serial.h"
 #include "display.h"
+#include "options.h"
 #include "text.h"
 
 #include "state/display_text.h"
 #include "state/program_state.h"
 
 #include <QMenu>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTime>
 #include <QTimer>
@@ -64,7 +66,14 @@ void TFormMain::SetTrayHint(const QString& hint) {
 void TFormMain::CreateTrayIcon() {
     SetTrayHint(QStringLiteral("Duskwheel"));
     if (!services_.WantsTray()) {
-        return; // no tray on this desktop: the program runs without one
+        // No tray on this desktop: the program runs without one, and says
+        // where the day's times are instead of the tray's hint: briefly at
+        // start-up, and for good where the display is switched.
+        if (services_.tray == TrayUse::IfAvailable) {
+            statusBar()->showMessage(QStringLiteral("No tray: see Settings > Options"));
+            options_->ShowNoTrayNote();
+        }
+        return;
     }
     tray_ = new QSystemTrayIcon(AppIcon(), this);
     tray_->setToolTip(trayHint_);

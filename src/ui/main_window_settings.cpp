@@ -52,7 +52,19 @@ QPoint DisplayPlace(const IniSettings& settings) {
 } // namespace
 
 void TFormMain::Read_ini() {
-    ini_ = LoadIniSettings(ToFilePath(iniPath_));
+    IniFile file(ToFilePath(iniPath_));
+    std::string why;
+    if (!file.Load(&why)) {
+        // Every setting takes its default, the lookup service among them: the
+        // user's towns would otherwise go to the public geocoder unsaid.
+        services_.ShowError(
+            QStringLiteral("The settings file %1 could not be read:\n%2\nThe default settings are "
+                           "used: the web lookup asks %3.")
+                .arg(QDir::toNativeSeparators(iniPath_), FromFilePath(why),
+                     QString::fromLatin1(kDefaultLookupService)),
+            QStringLiteral("Error"));
+    }
+    ini_ = SettingsFromIni(file);
     // The place first, so that the display never shows for an instant
     // somewhere else.
     display_->move(DisplayPlace(ini_));

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -44,6 +45,13 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true); // Enter; Escape closes the dialog as well
 
+    LabelNoTray = new QLabel(QStringLiteral("This desktop has no system tray: the detached "
+                                            "display shows today's times instead."),
+                             this);
+    LabelNoTray->setObjectName(QStringLiteral("LabelNoTray"));
+    LabelNoTray->setWordWrap(true);
+    LabelNoTray->setHidden(true);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(CBDisplay);
@@ -52,6 +60,7 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     layout->addWidget(CBFixed);
     layout->addWidget(CBAlwaysOnTop);
     layout->addStretch(1);
+    layout->addWidget(LabelNoTray);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     setFixedSize(kWidth, kHeight);
 
@@ -65,6 +74,8 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     connect(&display_, &TFormDisplay::ClosedByUser, CBDisplay,
             [this] { CBDisplay->setChecked(false); });
 
+    FollowDisplay();
+
     // At the screen's top-left corner.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().topLeft());
@@ -77,7 +88,7 @@ TFormOptions::~TFormOptions() = default;
 
 void TFormOptions::SetFieldsFromSettings(const IniSettings& settings) {
     // A box set to the state it already has runs no handler: the display
-    // is told each value itself, except "always on top" (see above).
+    // is told each value itself.
     CBDisplay->setChecked(settings.displayOn);
     CBDisplayClick();
     CBAlpha->setChecked(settings.alphaBlend);
@@ -86,7 +97,15 @@ void TFormOptions::SetFieldsFromSettings(const IniSettings& settings) {
     SBAlphaChange();
     CBFixed->setChecked(settings.fixed);
     CBFixedClick();
+    // The display is made topmost; a saved "off" must take that away, or it
+    // covers every other window from the start.
     CBAlwaysOnTop->setChecked(settings.alwaysOnTop);
+    CBAlwaysOnTopClick();
+}
+
+void TFormOptions::ShowNoTrayNote() {
+    LabelNoTray->setHidden(false);
+    setFixedSize(kWidth, kHeight + LabelNoTray->heightForWidth(kWidth - 20) + 6);
 }
 
 void TFormOptions::SettingsFromFields(IniSettings& settings) const {
@@ -99,6 +118,17 @@ void TFormOptions::SettingsFromFields(IniSettings& settings) const {
 
 void TFormOptions::CBDisplayClick() {
     display_.setVisible(CBDisplay->isChecked());
+    FollowDisplay();
+}
+
+void TFormOptions::FollowDisplay() {
+    // The other options concern the display alone: while it is off they can
+    // be read but not changed, so nobody wonders why a box does nothing.
+    const bool on = CBDisplay->isChecked();
+    for (QWidget* option : {static_cast<QWidget*>(CBAlpha), static_cast<QWidget*>(SBAlpha),
+                            static_cast<QWidget*>(CBFixed), static_cast<QWidget*>(CBAlwaysOnTop)}) {
+        option->setEnabled(on);
+    }
 }
 
 void TFormOptions::CBAlphaClick() {

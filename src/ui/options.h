@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 
@@ -28,11 +29,14 @@ class TFormOptions : public QDialog {
     ~TFormOptions() override;
 
     // The display's part of Duskwheel.ini to the controls, in the file's
-    // order, the display following each (a saved "always on top" that is off
-    // leaves the display as it was made); and the controls back into it.
+    // order, the display following each; and the controls back into it.
     // The display's place is not the options' business.
     void SetFieldsFromSettings(const IniSettings& settings);
     void SettingsFromFields(IniSettings& settings) const;
+
+    // The desktop has no system tray: a note says that the display is where
+    // today's times are, in place of the tray's hint.
+    void ShowNoTrayNote();
 
   private slots:
     void CBDisplayClick();
@@ -43,6 +47,8 @@ class TFormOptions : public QDialog {
     void Button1Click();
 
   private:
+    void FollowDisplay(); // the display's options usable only while it shows
+
     TFormDisplay& display_;
     QCheckBox* CBDisplay = nullptr;     // "Detach display"
     QCheckBox* CBAlpha = nullptr;       // "Transparency"
@@ -50,6 +56,7 @@ class TFormOptions : public QDialog {
     QCheckBox* CBFixed = nullptr;       // "Fixed detached display"
     QCheckBox* CBAlwaysOnTop = nullptr; // "Always on top"
     QPushButton* Button1 = nullptr;     // "Close"
+    QLabel* LabelNoTray = nullptr;      // shown only without a tray
 };
 
 } // namespace duskwheel::ui

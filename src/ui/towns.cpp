@@ -172,8 +172,8 @@ void TFormTowns::BuildForm() {
         top->addWidget(box, 1);
         return box;
     };
-    lookupArea_ = area("LookupArea", QStringLiteral("Search longitude / latitude via Google map "
-                                                    "(internet)"));
+    lookupArea_ = area("LookupArea",
+                       QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
     gpsArea_ =
         area("GpsArea", QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
 
@@ -447,7 +447,7 @@ void TFormTowns::ButtonDeleteClick() {
 }
 
 void TFormTowns::ButtonSaveTownsClick() {
-    if (state_.WriteConfigFile()) {
+    if (state_.SaveConfigFile()) {
         ShowStatus(QStringLiteral("Saved to %1.").arg(FromFilePath(state_.DataCfgPath())));
     }
 }
@@ -468,6 +468,9 @@ void TFormTowns::UpdateButtons() {
 
 void TFormTowns::ShowStatus(const QString& text) {
     LabelStatus->setText(text);
+    // The window's minimum counts a wrapped label as one line: the room for
+    // its other lines would be taken from the panels' buttons.
+    LabelStatus->setMinimumHeight(LabelStatus->heightForWidth(LabelStatus->width()));
 }
 
 QString TFormTowns::TownInUseText() const {

@@ -4,14 +4,6 @@
 # run only.
 source "$(dirname "$0")/harness.bash"
 
-# fresh NAME: a folder holding a copy of the default data.cfg.
-fresh() {
-  rm -rf "${WORK:?}/$1"
-  mkdir -p "$WORK/$1"
-  cp "$DATA/data.cfg" "$WORK/$1/data.cfg"
-  echo "$WORK/$1"
-}
-
 # An empty folder name is a usage error, not the current folder.
 expect 2 "$CLI" --dir '' today
 [[ "$(echo "$err" | head -1)" == "duskwheel-cli: --dir: needs a folder name, not an empty text" ]] ||
@@ -94,7 +86,8 @@ printf 'old transcript' >"$d/read_echo.cfg"
 ) || failures=$((failures + $?))
 [[ "$(cat "$d/read_echo.cfg")" == "old transcript" ]] || fail "transcript replaced on a full disk"
 cmp -s "$DATA/data.cfg" "$d/data.cfg" || fail "data.cfg changed by a failed save"
-[[ "$(ls -A "$d" | wc -l)" == 2 ]] || fail "files left by failed writes: $(ls -A "$d")"
+# data.cfg, read_echo.cfg and the save's lock file: no temporary file.
+[[ "$(ls -A "$d" | wc -l)" == 3 && -f "$d/data.cfg.lock" ]] || fail "files left by failed writes: $(ls -A "$d")"
 
 # Saving keeps the file's permissions and writes through a link.
 d="$(fresh private)"

@@ -123,6 +123,23 @@ start_line && {
   stop_line
 }
 
+# Sentences whose checksum holds but whose fields are out of their forms
+# (minutes of 75, a hemisphere X, an empty field moving the others up) give
+# no fix, and each is told as a bad sentence naming its field.
+start_line && {
+  run_gps --count 3 --timeout 5
+  send $'$GPRMC,123519,A,4875.000,N,01131.000,E,022.4,084.4,230394,003.1,W*64\r\n'
+  send $'$GPRMC,123519,A,4807.038,N,01131.000,X,022.4,084.4,230394,003.1,W*77\r\n'
+  send $'$GPRMC,123519,A,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*46\r\n'
+  finish_gps 1
+  [[ "$(printf '%s\n' "$out" | tail -1)" == "no fix" ]] || fail "bad fields gave: $(printf '%s\n' "$out" | tail -1)"
+  for line in "bad sentence 1: Not valid: bad Latitude field" "bad sentence 2: Not valid: bad E_W_Indicator field" \
+    "bad sentence 3: Not valid: bad Latitude field" "3 of 3 sentences were bad"; do
+    grep -qF -- "$line" "$WORK/err" || fail "stderr lacks '$line': $(cat "$WORK/err")"
+  done
+  stop_line
+}
+
 # A receiver without a fix, then silence.
 start_line && {
   run_gps --count 2 --timeout 1

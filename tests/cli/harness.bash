@@ -27,3 +27,11 @@ expect() {
   err="$(cat "$WORK/err")"
   [[ "$got" == "$want" ]] || fail "exit $got, wanted $want: $* (stderr: $err)"
 }
+
+# fresh NAME: a folder holding a copy of the default data.cfg.
+fresh() {
+  rm -rf "${WORK:?}/$1"
+  mkdir -p "$WORK/$1"
+  cp "$DATA/data.cfg" "$WORK/$1/data.cfg"
+  echo "$WORK/$1"
+}

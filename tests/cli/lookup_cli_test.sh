@@ -3,6 +3,7 @@
 # explained answer and the fix, both service formats, the defaults of
 # Duskwheel.ini, and every way a lookup can fail.
 # Usage: bash lookup_cli_test.sh CLI REPO_DATA_DIR TEST_DATA_DIR FAKE_SERVICE
+# Nominatim's pace is noted in the runtime folder: this test's own.
 source "$(dirname "$0")/harness.bash"
 service=$4
 work=$WORK
@@ -30,6 +31,15 @@ serve() {
     base="http://127.0.0.1:$(cat "$work/port")/"
 }
 
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+
+# A failure (status 1, checked by expect): a message on the error stream, no fix.
+check_failure() { # name, expected message part
+    grep -q "^duskwheel-cli: .*$2" "$work/err" || fail "$1: message was '$(cat "$work/err")'"
+    grep -q '^fix ' "$work/out" && fail "$1: printed a fix"
+}
+
 # The program on the folder of this test's files.
 cli() { "$CLI" --dir "$work/files" "$@"; }
 mkdir "$work/files"
@@ -49,6 +59,18 @@ grep -q '^User-Agent: Duskwheel/1.4 ' "$work/record" || fail "line: no User-Agen
 expect 0 cli lookup France 'Saint-Denis & Co' --service "$base" --format line --timezone 1 --dst 1 --convention 2
 grep -q 'villeinput=Saint-Denis%20%26%20Co&adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2$' "$work/record" ||
     fail "Saint-Denis: the service received '$(cat "$work/record")'"
+
+# A name that looks like more of the request reaches the service as one
+# value, in either format: no field of its own, nothing else changed.
+rm -f "$work/record"
+expect 0 cli lookup France 'Paris&Timezoneinput=zz' --service "$base" --format line --timezone 1
+grep -qx 'GET /maj.php?paysinput=France&villeinput=Paris%26Timezoneinput%3Dzz&adresseinput=Paris%26Timezoneinput%3Dzz&Timezoneinput=1&DSTinput=0&ConventionSelected=0' "$work/record" ||
+    fail "injection (line): the service received '$(cat "$work/record")'"
+serve --content-type application/json --body '[]'
+expect 1 cli lookup 'France&city=Lyon' 'Paris&q=x' --service "$base" --format osm
+grep -qx 'GET /search?format=jsonv2&country=France%26city%3DLyon&city=Paris%26q%3Dx&limit=1' "$work/record" ||
+    fail "injection (osm): the service received '$(cat "$work/record")'"
+serve --body '200 6 48.8566 2.3522'
 
 # A name is sent the same whether the terminal typed it in UTF-8 or in
 # Latin-1, as town add stores it; a name beyond Latin-1 is refused unasked.
@@ -79,6 +101,50 @@ expect 0 cli lookup France Paris --service "$base" --format osm
 grep -qx 'GET /search?format=jsonv2&country=France&city=Paris&limit=1' "$work/record" ||
     fail "osm: the service received '$(cat "$work/record")'"
 
+# --- Nominatim's pace among the user's processes: four lookups at once
+# reach the service a second apart.
+serve --content-type application/json --body '[]'
+pids=()
+for _ in 1 2 3 4; do
+    cli lookup France Paris --service "$base" --format osm >/dev/null 2>&1 &
+    pids+=($!)
+done
+wait "${pids[@]}"
+mapfile -t arrivals < <(sed -n 's/^At: //p' "$work/record" | sort -n)
+[ "${#arrivals[@]}" = 4 ] || fail "pace: ${#arrivals[@]} requests arrived, wanted 4"
+for ((i = 1; i < ${#arrivals[@]}; i++)); do
+    gap=$((arrivals[i] - arrivals[i - 1]))
+    # A second apart, less what a loaded machine may delay the earlier one;
+    # without the pace they come within a few milliseconds.
+    ((gap >= 500)) || fail "pace: two requests ${gap} ms apart"
+done
+
+# Another lookup holds the pace's lock: this one waits for it rather than
+# going ahead, and takes the turn the other noted.
+pace="$work/run/duskwheel/pace-127.0.0.1_${base#http://127.0.0.1:}"
+pace=${pace%/}
+sleep 30 &
+holder=$!
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$pace.lock"
+turn=$(($(date +%s%3N) + 1500))
+echo "$turn" >"$pace"
+rm -f "$work/record"
+(sleep 0.6 && rm -f "$pace.lock") &
+expect 1 cli lookup France Paris --service "$base" --format osm --timeout 5
+at=$(sed -n 's/^At: //p' "$work/record")
+[ -n "$at" ] && ((at >= turn - 20)) || fail "pace lock: the request arrived at ${at:-never}, its turn was $turn"
+wait $!
+
+# A lock that stays held for the whole time-out: nothing is sent, and the
+# message says why.
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$pace.lock"
+rm -f "$work/record"
+expect 1 cli lookup France Paris --service "$base" --format osm --timeout 1
+check_failure "pace lock held" "$(printf 'Tour de requ\352te non obtenu en 1 secondes')"
+[ -e "$work/record" ] && fail "pace lock held: the service was asked"
+kill "$holder"
+rm -f "$pace.lock"
+
 # --- the service and its format from Duskwheel.ini in DIR
 serve --body '200 4 45.75 4.85'
 printf '[Internet]\r\nLookup Service=%s\r\nLookup Format=line\r\n' "$base" >"$work/files/Duskwheel.ini"
@@ -86,11 +152,28 @@ expect 0 cli lookup France Lyon
 [ "$(tail -1 "$work/out")" = "fix 45.75 4.85" ] || fail "Duskwheel.ini: printed '$(cat "$work/out")'"
 rm "$work/files/Duskwheel.ini"
 
+# A Duskwheel.ini that cannot be read (here a folder) leaves the default
+# service: the user is told so, once, before it is asked. (The default
+# service's pace lock is held, so that nothing leaves for the internet.)
+mkdir "$work/files/Duskwheel.ini"
+sleep 30 &
+holder=$!
+mkdir -p "$work/run/duskwheel"
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$work/run/duskwheel/pace-nominatim.openstreetmap.org.lock"
+expect 1 cli lookup France Lyon --timeout 1
+[ "$(grep -c 'Duskwheel.ini' "$work/err")" = 1 ] &&
+    grep -q "^duskwheel-cli: cannot read .*Duskwheel.ini (.*); asking the default lookup service https://nominatim.openstreetmap.org/" "$work/err" ||
+    fail "unreadable ini: '$(cat "$work/err")'"
+kill "$holder"
+rm "$work/run/duskwheel/pace-nominatim.openstreetmap.org.lock"
+# With a service given, the file's settings are not missed.
+expect 1 cli lookup France Lyon --service http://127.0.0.1:1/ --format line
+grep -q 'Duskwheel.ini' "$work/err" && fail "unreadable ini with --service: '$(cat "$work/err")'"
+expect 1 cli check-version
+grep -q "^duskwheel-cli: cannot read .*Duskwheel.ini" "$work/err" || fail "unreadable ini, check-version: '$(cat "$work/err")'"
+rmdir "$work/files/Duskwheel.ini"
+
 # --- failures (status 1, checked by expect): a message on the error stream, no fix
-check_failure() { # name, expected message part
-    grep -q "^duskwheel-cli: .*$2" "$work/err" || fail "$1: message was '$(cat "$work/err")'"
-    grep -q '^fix ' "$work/out" && fail "$1: printed a fix"
-}
 serve --body '602 0 0 0'
 expect 1 cli lookup Nowhere Atlantis --service "$base" --format line
 check_failure "not found" "status 602"
@@ -107,6 +190,36 @@ check_failure "HTTP error" "HTTP 500 Internal Server Error"
 serve --body 'garbage'
 expect 1 cli lookup France Paris --service "$base" --format line
 check_failure "garbage" "$(printf 'R\351ponse incompl\350te')"
+
+# A JSON answer in the Latin-1 it declares reads as well as UTF-8.
+printf '[{"lat":"47.2378","lon":"6.0241","addresstype":"city","name":"Besan\347on"}]' >"$work/latin1.json"
+serve --content-type 'application/json; charset=ISO-8859-1' --body-file "$work/latin1.json"
+expect 0 cli lookup France Besancon --service "$base" --format osm
+[ "$(tail -1 "$work/out")" = "fix 47.2378 6.0241" ] || fail "Latin-1 JSON: printed '$(cat "$work/out")' ($(cat "$work/err"))"
+
+# Answers past 1 MiB are refused, whatever their length says, without taking
+# the memory they would: declared, undeclared, and a stream without end.
+for how in "--padding-bytes 200000000" "--padding-bytes 200000000 --no-length" "--endless"; do
+    # shellcheck disable=SC2086
+    serve --body '200 6 48.8566 2.3522' $how
+    expect 1 /usr/bin/time -f 'rss %M' "$CLI" --dir "$work/files" lookup France Paris --service "$base" --format line
+    check_failure "$how" "trop longue"
+    rss=$(sed -n 's/^rss //p' "$work/err")
+    # A measure of the bound rather than of speed: the answer alone would be 200 MB.
+    [ -n "$rss" ] && ((rss < 150000)) || fail "$how: ${rss:-?} kB of memory"
+done
+
+# Headers that never end count toward the time-out.
+serve --body '200 6 48.8566 2.3522' --header-bytes 500000000
+start=$(date +%s%3N)
+expect 1 cli lookup France Paris --service "$base" --format line --timeout 1
+check_failure "endless headers" "en 1 secondes"
+(($(date +%s%3N) - start < 4000)) || fail "endless headers: the time-out of 1 s took $(($(date +%s%3N) - start)) ms"
+
+# A redirect loop says so rather than "HTTP error 302".
+serve --redirect-loop
+expect 1 cli lookup France Paris --service "$base" --format line
+check_failure "redirect loop" "too many redirects"
 
 serve --silent
 expect 1 cli lookup France Paris --service "$base" --format line --timeout 1

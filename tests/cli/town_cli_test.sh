@@ -53,7 +53,7 @@ X Y 0 0 0 monday 0|duskwheel-cli: DST rule "monday" is not 0, 1, 2, none, sunday
 X Y 0 0 0 0 9|duskwheel-cli: convention 9 is outside 0..8
 X Y 48,8 0 0 0 0|duskwheel-cli: latitude "48,8" is not a number
 X Y nan 0 0 0 0|duskwheel-cli: latitude "nan" is not a number
-X abcdefghijklmnopqrstuvwxyz012345 0 0 0 0 0|duskwheel-cli: town name "abcdefghijklmnopqrstuvwxyz012345" is not one word of 1..31 characters without blanks
+X abcdefghijklmnopqrstuvwxyz012345 0 0 0 0 0|duskwheel-cli: town name "abcdefghijklmnopqrstuvwxyz012345" is not one word of 1..31 characters without blanks or control characters
 CASES
 # Several faults at once: all of them, in the record's order.
 expect 1 cli town add X Y abc 200 0 7 9

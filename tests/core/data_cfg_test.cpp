@@ -1,14 +1,20 @@
+#include "config/atomic_file.h"
 #include "config/config_file.h"
+#include "config/file_lock.h"
 #include "config/record_checks.h"
+#include "config/shipped_conventions.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace duskwheel {
@@ -165,6 +171,78 @@ TEST(DataCfg, ShippedDefaultFileIsWhatTheWriterWrites) {
     EXPECT_EQ(dir.Read("data.cfg"), shipped);
 }
 
+// The conventions built into the program are those of the shipped file, line
+// for line: a file without convention lines computes as the shipped one does.
+TEST(DataCfg, BuiltInConventionsAreThoseOfTheShippedFile) {
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(std::string(DUSKWHEEL_SOURCE_DATA_DIR) + "/data.cfg", shipped));
+    const ParsedConfig parsed = ParseConfig(shipped);
+    ASSERT_EQ(parsed.status, ParseStatus::Complete);
+    for (std::size_t i = 0; i < kConventionCount; ++i) {
+        const ConventionLines& lines = parsed.conventions[i];
+        ASSERT_TRUE(lines.hasName && lines.hasParameters && lines.hasOffsets) << i;
+        DuskwheelConfigStruct fromFile;
+        lines.ApplyTo(fromFile);
+        EXPECT_EQ(fromFile, ShippedConventions()[i]) << "convention " << i;
+    }
+    EXPECT_EQ(ProgramState().Conventions, ShippedConventions());
+}
+
+// What the file does not define starts from the shipped values, never from
+// blank angles (Fajr at sunrise, Isha at sunset); what it defines, line type
+// by line type, replaces them.
+TEST(DataCfg, ConventionsTheFileLacksKeepTheShippedValues) {
+    const std::string paris = "1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        ReadStatus status;
+        int changed; // the one convention the file touches; -1: none
+    };
+    const Case cases[] = {
+        {"an empty file", "", ReadStatus::SelectionOutOfRange, -1},
+        {"towns only", paris, ReadStatus::Ok, -1},
+        {"one name line", "5 2 \"Renamed\"\r\n" + paris, ReadStatus::Ok, 2},
+        {"one parameter line", "3 7 0 16 15 0.5 0 0 1 13\r\n" + paris, ReadStatus::Ok, 7},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.Read(c.file), c.status) << c.what;
+        for (int i = 0; i < kConventionCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_FALSE(f.state.ConventionsRead[at]) << c.what << ", convention " << i;
+            if (i != c.changed) {
+                EXPECT_EQ(f.state.Conventions[at], ShippedConventions()[at])
+                    << c.what << ", convention " << i;
+            }
+        }
+    }
+    Fixture named;
+    named.Read(cases[2].file);
+    DuskwheelConfigStruct renamed = ShippedConventions()[2];
+    renamed.Name = "Renamed";
+    EXPECT_EQ(named.state.Conventions[2], renamed);
+    Fixture angles;
+    angles.Read(cases[3].file);
+    const DuskwheelConfigStruct& seven = angles.state.Conventions[7];
+    EXPECT_EQ(seven.Name, ShippedConventions()[7].Name);
+    EXPECT_EQ(seven.FajrTwilightAngle, 16);
+    EXPECT_FALSE(seven.AsrShafi);
+    EXPECT_TRUE(seven.ZuhrFixe);
+
+    // A file defining all nine is read as before; a later reading without
+    // convention lines keeps what the program holds by then.
+    Fixture full;
+    ASSERT_EQ(full.Read(SerializeConfig(RichState().Conventions, {test::ReferenceParis()}, 0, 0)),
+              ReadStatus::Ok);
+    EXPECT_EQ(full.state.Conventions, RichState().Conventions);
+    EXPECT_EQ(
+        full.state.ConventionsRead,
+        (std::array<bool, kConventionCount>{true, true, true, true, true, true, true, true, true}));
+    ASSERT_EQ(full.Read(paris), ReadStatus::Ok);
+    EXPECT_EQ(full.state.Conventions, RichState().Conventions);
+}
+
 TEST(DataCfg, TranscriptOfAReading) {
     Fixture f;
     ASSERT_EQ(f.Read("8 a comment  with blanks\n"
@@ -298,7 +376,7 @@ TEST(DataCfg, MalformedFilesAreReadErrors) {
             << c.what << ": " << f.host.messages[0].text;
         EXPECT_EQ(f.host.messages[0].title, "Error") << c.what;
         EXPECT_EQ(f.state.Conventions[0].Name, "Before") << c.what;
-        EXPECT_EQ(f.state.Conventions[1].Name, "") << c.what;
+        EXPECT_EQ(f.state.Conventions[1].Name, ShippedConventions()[1].Name) << c.what;
         EXPECT_EQ(f.state.Conventions[1].FajrTwilightAngle, 99) << c.what;
         EXPECT_TRUE(f.dir.Read("read_echo.cfg").ends_with(c.transcriptTail)) << c.what;
         EXPECT_EQ(f.host.conventionListRefills, 0) << c.what;
@@ -540,6 +618,7 @@ TEST(DataCfg, ValuesOutOfRangeAreReadErrorsNamingTheLine) {
         {"2 France Paris 48.85 2.35 1 3 0", "DST rule 3 is outside 0..2"},
         {"2 France Paris 48.85 2.35 1 -1 0", "DST rule -1 is outside 0..2"},
         {"2 France Paris 48.85 2.35 1 1 -1", "convention -1 is outside 0..8"},
+        {"2 France Par\x1Bis 48.85 2.35 1 1 0", "town name \"Par\\x1Bis\" is not one word"},
         {"3 1 1 90.5 17 0.833 0 0 0 0", "Fajr twilight angle 90.5 is outside -90..90"},
         {"3 1 1 18 -91 0.833 0 0 0 0", "Isha twilight angle -91 is outside -90..90"},
         {"3 1 1 18 17 1e300 0 0 0 0", "sunrise/set angle 1e+300 is outside -90..90"},
@@ -565,7 +644,7 @@ TEST(DataCfg, ValuesOutOfRangeAreReadErrorsNamingTheLine) {
             << c.line << "\n  said: " << f.host.messages[0].text;
         EXPECT_EQ(f.state.Conventions[0].Name, "Before") << c.line;
         EXPECT_EQ(f.state.Conventions[1].FajrTwilightAngle, 12) << c.line;
-        EXPECT_EQ(f.state.Conventions[2].Name, "") << c.line;
+        EXPECT_EQ(f.state.Conventions[2].Name, ShippedConventions()[2].Name) << c.line;
         EXPECT_TRUE(f.state.TownList.empty()) << c.line;
     }
 }
@@ -750,6 +829,75 @@ TEST(DataCfg, AFailedTranscriptWriteIsReportedAndLeavesNoPartialFile) {
               0);
     EXPECT_EQ(f.dir.Read("read_echo.cfg"), "previous transcript");
     EXPECT_EQ(f.dir.Names().size(), 2u);
+}
+
+// A read_echo.cfg link that another user planted is not followed; the user
+// hears which link, and the reading goes on.
+TEST(DataCfg, ATranscriptLinkOfAnotherUserIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    Fixture f;
+    f.dir.Write("victim", "kept");
+    std::filesystem::create_symlink(f.dir.File("victim"), f.dir.File("read_echo.cfg"));
+    ASSERT_EQ(::lchown(f.dir.File("read_echo.cfg").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(f.Read("1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n"), ReadStatus::Ok);
+    EXPECT_EQ(f.host.messages,
+              (std::vector<Message>{{"read_echo.cfg file open error (not following the symbolic "
+                                     "link " +
+                                         f.state.EchoPath() +
+                                         ": it belongs to nobody (uid 65534), not to you or root)",
+                                     "Error"}}));
+    EXPECT_EQ(f.dir.Read("victim"), "kept");
+}
+
+// The desktop's save takes data.cfg's lock: it waits for a program that is
+// changing the file, then writes.
+TEST(DataCfg, SaveWaitsForAnotherProgramChangingTheFile) {
+    Fixture f;
+    ASSERT_EQ(f.Read("1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n"), ReadStatus::Ok);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string path = f.state.DataCfgPath();
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        LockAttempt held = LockFile(path, std::chrono::milliseconds(0));
+        [[maybe_unused]] const ssize_t w = ::write(ready[1], held.Held() ? "y" : "n", 1);
+        ::usleep(300000);
+        // Its change lands while the save waits; the save then writes over it whole.
+        std::string why;
+        WriteFileAtomically(path, "changed by the other program", &why);
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ASSERT_EQ(said, 'y');
+    EXPECT_TRUE(f.state.SaveConfigFile());
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_TRUE(f.dir.Read("data.cfg").starts_with("8 ---")) << "the save did not wait";
+}
+
+// A lock never let go: after its bound the save gives up, says why, and
+// leaves the file as the other program has it.
+TEST(DataCfg, SaveGivesUpOnALockThatIsNeverLetGo) {
+    Fixture f;
+    ASSERT_EQ(f.Read("1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n"), ReadStatus::Ok);
+    const std::string path = f.state.DataCfgPath();
+    LockAttempt other = LockFile(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held()) << other.error;
+    EXPECT_FALSE(f.state.SaveConfigFile());
+    EXPECT_EQ(f.host.messages,
+              (std::vector<Message>{{"File open error " + path + ": another program is changing " +
+                                         path + " (it holds " + path +
+                                         ".lock; waited 5 s); the "
+                                         "previous file is unchanged",
+                                     "Error"}}));
+    EXPECT_EQ(f.dir.Read("data.cfg"), "1 1 0 0\r\n2 France Paris 48.85 2.35 1 1 0\r\n");
 }
 
 } // namespace

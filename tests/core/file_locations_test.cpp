@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <stdlib.h>
@@ -92,10 +93,12 @@ TEST_F(FirstStart, CopiesTheDefaultsIntoNewUserFolders) {
     EXPECT_EQ(fs::status(root.Path() / "home/.local/share/duskwheel/data.cfg").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_directory(root.Path() / "home/.config/duskwheel"));
-    // Nothing half-copied is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(root.Path() / "home/.local/share/duskwheel"),
-                            fs::directory_iterator{}),
-              2);
+    // Nothing half-copied is left behind: the copies and data.cfg's lock file.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root.Path() / "home/.local/share/duskwheel")) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"data.cfg", "data.cfg.lock", "style.css"}));
 }
 
 TEST_F(FirstStart, NeverReplacesTheUsersOwnFiles) {

@@ -4,10 +4,12 @@
 // disk.
 
 #include "config/atomic_file.h"
+#include "config/file_lock.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -140,6 +142,65 @@ TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheirTarget) {
         inReal += e.path().filename().string().starts_with(".") ? 100 : 1;
     }
     EXPECT_EQ(inReal, 3u); // deeper, hop.cfg, new.cfg
+}
+
+// A link someone else planted in a folder they may write to is not followed
+// (the save would replace whatever file of the user's it names); a link the
+// user or root made is, as before. Changing a link's owner needs root.
+constexpr uid_t kNobody = 65534;
+
+TEST(WriteFileAtomically, FollowsOnlyLinksOfTheUserOrRoot) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    TempDir dir;
+    dir.Write("precious", "the user's own file");
+    std::filesystem::create_symlink(dir.File("precious"), dir.File("planted"));
+    ASSERT_EQ(::lchown(dir.File("planted").c_str(), kNobody, kNobody), 0);
+    // The user's own link leading to the planted one is no way round it.
+    std::filesystem::create_symlink("planted", dir.File("own-to-planted"));
+
+    for (const char* name : {"planted", "own-to-planted"}) {
+        const WriteResult result =
+            WriteFileAtomically(dir.File(name), "overwritten", WriteOptions{});
+        EXPECT_EQ(result.failure, WriteFailure::Link) << name;
+        EXPECT_NE(result.reason.find("not following the symbolic link " + dir.File("planted") +
+                                     ": it belongs to nobody (uid 65534)"),
+                  std::string::npos)
+            << name << ": " << result.reason;
+        EXPECT_EQ(WriteFailureText(dir.File(name), result).rfind("File open error ", 0), 0u);
+        // Nor is the lock of data.cfg taken through it.
+        EXPECT_FALSE(LockFile(dir.File(name), std::chrono::milliseconds(0)).Held()) << name;
+    }
+    EXPECT_EQ(dir.Read("precious"), "the user's own file");
+    EXPECT_TRUE(IsLink(dir.File("planted")));
+    EXPECT_EQ(dir.Names().size(), 3u) << "a temporary or lock file was left";
+
+    // Run as another user: its own link and root's are followed.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    dir.Write("nobodys", "old");
+    ASSERT_EQ(::chown(dir.File("nobodys").c_str(), kNobody, kNobody), 0);
+    std::filesystem::create_symlink("nobodys", dir.File("roots-link"));
+    const std::string folder = dir.Dir();
+    EXPECT_EQ(InChild([&folder] {
+                  if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+                      return 1;
+                  }
+                  std::filesystem::create_symlink("nobodys", folder + "/own-link");
+                  for (const char* name : {"/own-link", "/roots-link"}) {
+                      std::string why;
+                      if (!WriteFileAtomically(folder + name, name, &why)) {
+                          return 2;
+                      }
+                      if (test::ReadFile(folder + "/nobodys") != name) {
+                          return 3;
+                      }
+                  }
+                  return 0;
+              }),
+              0);
+    EXPECT_TRUE(IsLink(dir.File("own-link")));
+    EXPECT_TRUE(IsLink(dir.File("roots-link")));
 }
 
 // A pipe or a device where the file should be is left alone: replacing it

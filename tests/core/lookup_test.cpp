@@ -81,6 +81,9 @@ TEST_F(LookupTest, NamesReachTheServiceIntact) {
          "Montr\xC3\xA9"
          "al"},
         {"A=B", "x+y/z?#%", "x%2By%2Fz%3F%23%25", "x+y/z?#%"},
+        // A name that looks like more of the request stays one value.
+        {"France", "Paris&Timezoneinput=zz", "Paris%26Timezoneinput%3Dzz",
+         "Paris&Timezoneinput=zz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.town);
@@ -93,11 +96,13 @@ TEST_F(LookupTest, NamesReachTheServiceIntact) {
         EXPECT_EQ(values.at("paysinput"), c.country);
         EXPECT_EQ(values.at("villeinput"), c.townOnTheWire);
         EXPECT_EQ(values.at("adresseinput"), c.townOnTheWire);
+        EXPECT_EQ(values.at("Timezoneinput"), "1");
         EXPECT_EQ(values.at("ConventionSelected"), "2");
 
-        // The shown text, read back from the field, is sent encoded the same way.
-        EXPECT_EQ(ParseLookupRequestText(LookupRequestText(request)), request);
-        EXPECT_EQ(LookupQueryForSending(LookupRequestText(request)), query);
+        const auto nominatim = DecodeQuery(NominatimQuery(request));
+        EXPECT_EQ(nominatim.size(), 4u);
+        EXPECT_EQ(nominatim.at("country"), c.country);
+        EXPECT_EQ(nominatim.at("city"), c.townOnTheWire);
     }
 }
 
@@ -120,15 +125,30 @@ TEST_F(LookupTest, EditedRequestsAreSentAsTyped) {
         {"100%", "100%25"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupQueryForSending(c.typed), c.sent) << c.typed;
+        EXPECT_EQ(TypedLookupQuery(c.typed), c.sent) << c.typed;
     }
 }
 
-TEST_F(LookupTest, NominatimQuery) {
-    EXPECT_EQ(NominatimQueryForSending(
-                  LookupRequestText(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2))),
-              "format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1");
-    EXPECT_EQ(NominatimQueryForSending("Lyon, France"), "format=jsonv2&q=Lyon%2C%20France&limit=1");
+// A typed text in the request's form asks Nominatim for its country and
+// town, read as a web server reads a query; any other text is a free search.
+TEST_F(LookupTest, TypedNominatimQueries) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"paysinput=France&villeinput=Lyon&adresseinput=Lyon&Timezoneinput=1&DSTinput=1&"
+         "ConventionSelected=2",
+         "format=jsonv2&country=France&city=Lyon&limit=1"},
+        {"villeinput=Saint \xC9tienne", "format=jsonv2&country=&city=Saint%20%C3%89tienne&limit=1"},
+        {"paysinput=France&paysinput=Spain&villeinput=Lyon",
+         "format=jsonv2&country=France&city=Lyon&limit=1"},
+        {"Lyon, France", "format=jsonv2&q=Lyon%2C%20France&limit=1"},
+        {"a&b=c", "format=jsonv2&q=a%26b%3Dc&limit=1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypedNominatimQuery(c.typed), c.sent) << c.typed;
+    }
 }
 
 TEST_F(LookupTest, AnswerLineIsReadWholeOrNotAtAll) {
@@ -185,7 +205,7 @@ TEST_F(LookupTest, ExplainedAnswer) {
         << nine;
 
     const std::map<int, std::string> statusTexts = {
-        {500, "Erreur du serveur Google Maps.\n"},
+        {500, "Erreur du serveur de localisation.\n"},
         {602, "L'adresse est inconnue ou ne donne pas de coordonn\xE9"
               "es corrects.\n"},
         {603, "L'adresse ne permet pas de donner des coordonn\xE9"
@@ -314,37 +334,38 @@ TEST_F(LookupTest, AnswersWithoutAPlaceKeepThePendingAnswer) {
     EXPECT_FALSE(panels.ApplyLookupAnswer(MapNominatimReply({})));
     EXPECT_TRUE(panels.LookupLabel().starts_with("Status=602  Accuracy=0")) << panels.LookupLabel();
     EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
-    // Before any place was found, "Use Answer" still offers 0 and 0, as the
-    // GPS panel's "Read" does without a fix.
+    // Before any place was found there is still nothing for "Use Answer".
     LocationPanels fresh;
     EXPECT_FALSE(PageArrives(fresh, "602 0 0 0", sink));
-    EXPECT_EQ(fresh.Pending(), GeoPoint{});
+    EXPECT_FALSE(fresh.HasPendingAnswer());
 }
 
 TEST_F(LookupTest, ServiceAddresses) {
-    const std::string paris =
-        LookupRequestText(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2));
+    const LookupQuery paris =
+        LookupQuery::FromFields(MakeLookupRequest("France", "Saint-Denis & Co", 1, 1, 2));
     struct Case {
         const char* base;
         LookupFormat format;
-        std::string request;
+        LookupQuery query;
         const char* address;
     };
     const Case cases[] = {
         {"http://127.0.0.1:8080/", LookupFormat::Line, paris,
          "http://127.0.0.1:8080/maj.php?paysinput=France&villeinput=Saint-Denis%20%26%20Co&"
          "adresseinput=Saint-Denis%20%26%20Co&Timezoneinput=1&DSTinput=1&ConventionSelected=2"},
-        {"https://example.org/geo", LookupFormat::Line, "x=1",
+        {"https://example.org/geo", LookupFormat::Line, LookupQuery::Typed("x=1"),
          "https://example.org/geo/maj.php?x=1"},
         {kDefaultLookupService, LookupFormat::Nominatim, paris,
          "https://nominatim.openstreetmap.org/"
          "search?format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1"},
-        {"https://example.org/nominatim", LookupFormat::Nominatim, "Lyon",
+        {"https://example.org/nominatim", LookupFormat::Nominatim, LookupQuery::Typed("Lyon"),
          "https://example.org/nominatim/search?format=jsonv2&q=Lyon&limit=1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupAddress(c.base, c.format, c.request), c.address) << c.base;
+        EXPECT_EQ(LookupAddress(c.base, c.format, c.query), c.address) << c.base;
     }
+    EXPECT_TRUE(LookupQuery::Typed(" \t").IsEmpty());
+    EXPECT_FALSE(LookupQuery::FromFields({}).IsEmpty());
     EXPECT_EQ(ServiceAddress("", "maj.php?x=1"), "maj.php?x=1");
 }
 
@@ -405,9 +426,12 @@ TEST_F(LookupTest, FailureTextsSayWhatHappened) {
 TEST_F(LookupTest, GpsReadAndLookupShareThePendingAnswer) {
     LocationPanels panels;
     test::RecordingSink sink;
+    EXPECT_FALSE(panels.HasPendingAnswer());
     PageArrives(panels, "200 6 48.8566 2.3522", sink);
-    panels.ReadGps(); // no fix yet: 0 and 0 replace the lookup's answer
-    EXPECT_EQ(panels.Pending(), GeoPoint{});
+    EXPECT_TRUE(panels.HasPendingAnswer());
+    // No fix yet: Read leaves the lookup's answer, never 0 and 0.
+    EXPECT_FALSE(panels.ReadGps());
+    EXPECT_EQ(panels.Pending(), (GeoPoint{48.8566, 2.3522}));
     PageArrives(panels, "200 4 -33.9 151.2", sink);
     EXPECT_EQ(panels.UseAnswer().latitude, "-33.900000");
     EXPECT_EQ(panels.UseAnswer().longitude, "151.200000");

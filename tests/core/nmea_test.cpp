@@ -86,14 +86,14 @@ TEST_F(NmeaTest, PacketOutcomesAndTheLastValidFix) {
          RmcOutcome::Valid, "Coord valid", GeoPoint{48.1173, 11.0 + 31.0 / 60.0}},
         {"latitude with a letter O",
          "$GPRMC,123519,A,48O7.038,N,01131.000,E,022.4,084.4,230394,003.1,W*15\r\n",
-         RmcOutcome::BadCoordinates, "Not valid", std::nullopt},
+         RmcOutcome::BadField, "Not valid: bad Latitude field", std::nullopt},
         {"empty latitude shifts N into its place",
-         "$GPRMC,123519,A,,N,01131.000,E,022.4,084.4,230394,003.1,W*74\r\n",
-         RmcOutcome::BadCoordinates, "Not valid", std::nullopt},
+         "$GPRMC,123519,A,,N,01131.000,E,022.4,084.4,230394,003.1,W*74\r\n", RmcOutcome::BadField,
+         "Not valid: bad Latitude field", std::nullopt},
         {"latitude beyond the pole", "$GPRMC,123519,A,9507.038,N,01131.000,E,,,230394,,,A*70\r\n",
-         RmcOutcome::BadCoordinates, "Not valid", std::nullopt},
+         RmcOutcome::BadField, "Not valid: bad Latitude field", std::nullopt},
         {"longitude beyond 180", "$GPRMC,123519,A,4807.038,N,18131.000,E,,,230394,,,A*78\r\n",
-         RmcOutcome::BadCoordinates, "Not valid", std::nullopt},
+         RmcOutcome::BadField, "Not valid: bad Longitude field", std::nullopt},
         {"checksum digit G",
          "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6G\r\n",
          RmcOutcome::ChecksumUnreadable, "CheckSum invalide", std::nullopt},
@@ -135,6 +135,88 @@ TEST_F(NmeaTest, PacketOutcomesAndTheLastValidFix) {
 }
 
 // The report lines that make sense for each kind of packet: only what could be read.
+// A sentence with a matching checksum built around `body`.
+std::string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    const char* hex = "0123456789ABCDEF";
+    return "$" + body + "*" + hex[sum >> 4] + hex[sum & 15] + "\r\n";
+}
+
+// Each field is judged where the sentence puts it: a receiver that sends
+// something else in a field's place gives no fix, and the label names the
+// field; the forms real receivers send, empty optional fields included, still
+// give theirs.
+TEST_F(NmeaTest, FieldsAreCheckedWhereTheyStand) {
+    struct Case {
+        const char* body;
+        const char* badField; // nullptr: a valid fix
+    };
+    const Case cases[] = {
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", nullptr},
+        {"GPRMC,123519.00,A,4807.03812,N,01131.00000,E,,,230394,,,A", nullptr},
+        {"GPRMC,123519,A,4807,S,01131,W,0.0,359.9,010100,,,D,V", nullptr}, // NMEA 4.1
+        {"GPRMC,,A,4807.038,N,01131.000,E,,,,,", nullptr},                 // no time or date yet
+        {"GPRMC,235960,A,9000.000,N,18000.000,W,,,311299,,", nullptr},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E", nullptr}, // a receiver stopping at the fix
+        // Minutes of 60 or more.
+        {"GPRMC,123519,A,4875.000,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038,N,01160.000,E,022.4,084.4,230394,003.1,W", "Longitude"},
+        // Hemispheres other than N/S and E/W.
+        {"GPRMC,123519,A,4807.038,X,01131.000,E,022.4,084.4,230394,003.1,W", "N_S_Indicator"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,N,022.4,084.4,230394,003.1,W", "E_W_Indicator"},
+        {"GPRMC,123519,A,4807.038,n,01131.000,e,022.4,084.4,230394,003.1,W", "N_S_Indicator"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,Q",
+         "E_W_Magnetic_Indicator"},
+        // Signed numbers, exponents, blanks, missing or extra digits.
+        {"GPRMC,123519,A,-4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,+4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038,N,-1131.000,E,022.4,084.4,230394,003.1,W", "Longitude"},
+        {"GPRMC,123519,A,4807.038,N,1131.000,E,022.4,084.4,230394,003.1,W", "Longitude"},
+        {"GPRMC,123519,A,04807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038e0,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807. ,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,-22.4,084.4,230394,003.1,W", "Speed_Over_Ground"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W", "Course_Over_Ground"},
+        {"GPRMC,123519,A,9000.001,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038,N,18000.500,E,022.4,084.4,230394,003.1,W", "Longitude"},
+        // An empty field in the fix, or an extra one, that would move the others up.
+        {"GPRMC,123519,A,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "Latitude"},
+        {"GPRMC,123519,A,4807.038,,N,01131.000,E,022.4,084.4,230394,003.1,W", "N_S_Indicator"},
+        {"GPRMC,123519,A,4807.038,N,,01131.000,E,022.4,084.4,230394,003.1,W", "Longitude"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,,E,022.4,084.4,230394,003.1,W", "E_W_Indicator"},
+        {"GPRMC,123519,A,4807.038,N,01131.000", "E_W_Indicator"},
+        // Time and date in their forms.
+        {"GPRMC,243519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "UTC_Time"},
+        {"GPRMC,1235,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "UTC_Time"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231394,003.1,W", "Date"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,2303944,003.1,W", "Date"},
+        // Mode and status letters, and no more fields than the sentence has.
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,,X", "Mode"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,,A,Z", "Navigational_Status"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,,,A,V,", "Extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        LocationPanels panels;
+        test::RecordingSink sink;
+        const RmcOutcome outcome = panels.HandleGpsPacket(Sentence(c.body), sink);
+        if (c.badField == nullptr) {
+            EXPECT_EQ(outcome, RmcOutcome::Valid);
+            EXPECT_EQ(panels.GpsStatusLabel(), "Coord valid");
+            continue;
+        }
+        EXPECT_EQ(outcome, RmcOutcome::BadField);
+        EXPECT_EQ(panels.GpsStatusLabel(), std::string("Not valid: bad ") + c.badField + " field");
+        EXPECT_FALSE(panels.HasValidFix());
+        EXPECT_EQ(panels.LastValidFix(), GeoPoint{});
+        // The report still shows the fields as they came.
+        EXPECT_EQ(sink.lines.size(), 6 + kRmcFieldCount);
+    }
+}
+
 TEST_F(NmeaTest, ReportStopsWhereThePacketStopsMakingSense) {
     const auto heads = [](const std::string& packet) {
         std::vector<std::string> out;
@@ -262,15 +344,23 @@ TEST_F(NmeaTest, NmeaNumbersKeepTheirPointUnderACommaLocale) {
 TEST_F(NmeaTest, ReadTakesTheLastValidFixAndUseAnswerWritesSixDecimals) {
     LocationPanels panels;
     test::RecordingSink sink;
-    panels.ReadGps(); // before any fix: 0 and 0
-    EXPECT_EQ(panels.GpsReadLabel(), "Red :  Latitude:0  Longitude:0");
-    EXPECT_EQ(panels.UseAnswer().latitude, "0.000000");
+    int changes = 0;
+    panels.WatchPendingAnswer([&] { ++changes; });
+    // Before any fix, and after sentences without one, there is nothing to take.
+    EXPECT_FALSE(panels.ReadGps());
+    panels.HandleGpsPacket(kNoFix, sink);
+    EXPECT_FALSE(panels.ReadGps());
+    EXPECT_EQ(panels.GpsReadLabel(), "Read : no valid fix yet");
+    EXPECT_FALSE(panels.HasPendingAnswer());
+    EXPECT_EQ(changes, 0);
 
     panels.HandleGpsPacket(kMunich, sink);
     panels.HandleGpsPacket(kNoFix, sink);
-    EXPECT_EQ(panels.Pending(), GeoPoint{}); // only Read takes the fix
-    panels.ReadGps();
-    EXPECT_EQ(panels.GpsReadLabel(), "Red :  Latitude:48.1173  Longitude:11.5166666666667");
+    EXPECT_FALSE(panels.HasPendingAnswer()); // only Read takes the fix
+    EXPECT_TRUE(panels.ReadGps());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(panels.HasPendingAnswer());
+    EXPECT_EQ(panels.GpsReadLabel(), "Read :  Latitude:48.1173  Longitude:11.5166666666667");
     EXPECT_EQ(panels.Pending(), panels.LastValidFix());
     const UseAnswerTexts texts = panels.UseAnswer();
     EXPECT_EQ(texts.latitude, "48.117300");
@@ -340,7 +430,7 @@ TEST_F(NmeaTest, RandomPacketsNeverTouchTheFixUnlessValid) {
     // The mix reached every stage of the handler.
     for (const RmcOutcome o :
          {RmcOutcome::TooShort, RmcOutcome::ChecksumUnreadable, RmcOutcome::ChecksumMismatch,
-          RmcOutcome::NoFix, RmcOutcome::BadCoordinates, RmcOutcome::Valid}) {
+          RmcOutcome::NoFix, RmcOutcome::BadField, RmcOutcome::Valid}) {
         EXPECT_GT(seen[static_cast<int>(o)], 0) << static_cast<int>(o);
     }
 }

@@ -41,13 +41,30 @@ TEST(CheckTown, EachFieldAtAndPastItsLimits) {
         {"Latin-1 word", [](TownData& t) { t.Name = "Besan\xE7on"; }, ""},
         {"32-byte word", [](TownData& t) { t.Name = std::string(32, 'x'); },
          "town name \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" is not one word of 1..31 characters "
-         "without blanks"},
+         "without blanks or control characters"},
         {"empty country", [](TownData& t) { t.Country = ""; },
-         "country \"\" is not one word of 1..31 characters without blanks"},
+         "country \"\" is not one word of 1..31 characters without blanks or control characters"},
         {"blank inside", [](TownData& t) { t.Name = "New York"; },
-         "town name \"New York\" is not one word of 1..31 characters without blanks"},
+         "town name \"New York\" is not one word of 1..31 characters without blanks or control "
+         "characters"},
         {"tab inside", [](TownData& t) { t.Country = "A\tB"; },
-         "country \"A\tB\" is not one word of 1..31 characters without blanks"},
+         "country \"A\tB\" is not one word of 1..31 characters without blanks or control "
+         "characters"},
+        // Control bytes would act in a terminal or a file name instead of
+        // showing: refused, and the message shows them as \xNN.
+        {"escape sequence", [](TownData& t) { t.Name = "Paris\x1B[2J"; },
+         "town name \"Paris\\x1B[2J\" is not one word of 1..31 characters without blanks or "
+         "control characters"},
+        {"bell", [](TownData& t) { t.Country = "\aFrance"; },
+         "country \"\\x07France\" is not one word of 1..31 characters without blanks or control "
+         "characters"},
+        {"unit separator", [](TownData& t) { t.Name = "A\x1F"; },
+         "town name \"A\\x1F\" is not one word of 1..31 characters without blanks or control "
+         "characters"},
+        {"delete", [](TownData& t) { t.Name = "A\x7F"; },
+         "town name \"A\\x7F\" is not one word of 1..31 characters without blanks or control "
+         "characters"},
+        {"byte above delete", [](TownData& t) { t.Name = "\xA0\xFF"; }, ""},
         {"latitude limits", [](TownData& t) { t.latitude = -90; }, ""},
         {"latitude 90", [](TownData& t) { t.latitude = 90; }, ""},
         {"latitude past", [](TownData& t) { t.latitude = 90.5; },
@@ -131,10 +148,10 @@ TEST(CheckConvention, EachFieldAtAndPastItsLimits) {
          "convention name \"Say \"hi\"\" is not a text of at most 187 characters without double "
          "quotes or line breaks"},
         {"name with a line break", [](DuskwheelConfigStruct& c) { c.Name = "Two\nlines"; },
-         "convention name \"Two\nlines\" is not a text of at most 187 characters without double "
+         "convention name \"Two\\x0Alines\" is not a text of at most 187 characters without double "
          "quotes or line breaks"},
         {"name with a CR", [](DuskwheelConfigStruct& c) { c.Name = "Two\rlines"; },
-         "convention name \"Two\rlines\" is not a text of at most 187 characters without double "
+         "convention name \"Two\\x0Dlines\" is not a text of at most 187 characters without double "
          "quotes or line breaks"},
         {"empty name", [](DuskwheelConfigStruct& c) { c.Name = ""; }, ""},
         {"longest name", [](DuskwheelConfigStruct& c) { c.Name = std::string(187, 'n'); }, ""},

@@ -1,6 +1,6 @@
 // The web lookup: any page parses to an answer or an error, an answer lies on
-// the Earth and explains itself; any request text gives a query that holds
-// only what a query may hold, and a request read back from its text is itself.
+// the Earth and explains itself; any typed text or name gives a query that
+// holds only what a query may hold, and a name is one value of it.
 
 #include "fuzz_check.h"
 #include "location/lookup.h"
@@ -33,15 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "an answer explains its own status and accuracy", std::string(text));
     }
 
+    const LookupRequest fields = MakeLookupRequest(std::string(text), std::string(text), 0, 0, 0);
     for (const std::string& query :
-         {LookupQueryForSending(text), NominatimQueryForSending(text), PercentEncode(text)}) {
+         {TypedLookupQuery(text), TypedNominatimQuery(text), PercentEncode(text),
+          LookupRequestQuery(fields), NominatimQuery(fields)}) {
         for (char c : query) {
             fuzz::Check(IsQueryByte(c), "a query holds only query bytes", query);
         }
     }
-    if (const auto request = ParseLookupRequestText(text)) {
-        fuzz::Check(ParseLookupRequestText(LookupRequestText(*request)) == request,
-                    "a request's text reads back as the same request", std::string(text));
+    // Whatever a name holds, the request keeps its six fields.
+    const std::string built = LookupRequestQuery(fields);
+    std::size_t pairs = 1;
+    for (const char c : built) {
+        pairs += c == '&' ? 1 : 0;
     }
+    fuzz::Check(pairs == 6, "a name is one value of the request", built);
     return 0;
 }

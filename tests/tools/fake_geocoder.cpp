@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace duskwheel::test {
@@ -68,18 +69,70 @@ void FakeGeocoder::Serve(QTcpSocket* socket) {
         }
         const FakeReply answer = reply;
         QPointer<QTcpSocket> target(socket);
-        QTimer::singleShot(answer.delayMs, socket, [target, answer] {
+        const QByteArray location = r.target;
+        QTimer::singleShot(answer.delayMs, socket, [target, answer, location] {
             if (target.isNull()) {
+                return;
+            }
+            if (answer.redirectLoop) {
+                target->write("HTTP/1.1 302 Found\r\nLocation: " + location +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                target->disconnectFromHost();
                 return;
             }
             QByteArray response =
                 "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
             response += "Content-Type: " + answer.contentType + "\r\n";
-            response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-            response += "Connection: close\r\n\r\n";
-            response += answer.body;
-            target->write(response);
-            target->disconnectFromHost();
+            if (answer.declareLength && !answer.endless) {
+                response += "Content-Length: " +
+                            QByteArray::number(answer.body.size() + answer.paddingBytes) + "\r\n";
+            }
+            response += "Connection: close\r\n";
+            if (answer.headerBytes <= 0 && answer.paddingBytes <= 0 && !answer.endless) {
+                target->write(response + "\r\n" + answer.body);
+                target->disconnectFromHost();
+                return;
+            }
+            // The rest in chunks, each when the client has taken the last.
+            auto header = std::make_shared<qint64>(answer.headerBytes);
+            auto padding = std::make_shared<qint64>(answer.paddingBytes);
+            auto bodySent = std::make_shared<bool>(false);
+            QTcpSocket* s = target.data();
+            auto more = [s, header, padding, bodySent, answer] {
+                constexpr qint64 kChunk = 64 * 1024;
+                if (s->bytesToWrite() > kChunk) {
+                    return;
+                }
+                if (*header > 0) {
+                    const qint64 n = std::min(kChunk, *header);
+                    s->write(QByteArray(n, 'h'));
+                    *header -= n;
+                    if (*header == 0) {
+                        s->write("\r\n\r\n");
+                    }
+                    return;
+                }
+                if (!*bodySent) {
+                    *bodySent = true;
+                    s->write(answer.body);
+                    return;
+                }
+                if (answer.endless || *padding > 0) {
+                    const qint64 n = answer.endless ? kChunk : std::min(kChunk, *padding);
+                    s->write(QByteArray(n, 'x'));
+                    *padding -= n;
+                    return;
+                }
+                s->disconnectFromHost();
+            };
+            if (answer.headerBytes > 0) {
+                response += "X-Padding: ";
+            } else {
+                response += "\r\n";
+            }
+            s->write(response);
+            QObject::connect(s, &QTcpSocket::bytesWritten, s, more);
+            more();
         });
     });
 }

@@ -23,6 +23,16 @@ struct FakeReply {
     QByteArray body;
     int delayMs = 0;     // wait this long before answering
     bool silent = false; // read the request, never answer
+    // A hostile or broken service: after the body, this many more bytes
+    // ('x'), or bytes without end; a header line of this many bytes before
+    // the body; sent as the client takes them, so the service itself holds
+    // little. A Content-Length is sent only for a body of known size.
+    qint64 paddingBytes = 0;
+    bool endless = false;
+    bool declareLength = true;
+    qint64 headerBytes = 0;
+    // Answers every request with a redirection to the same address.
+    bool redirectLoop = false;
 };
 
 struct ReceivedRequest {

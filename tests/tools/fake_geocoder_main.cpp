@@ -1,15 +1,18 @@
 // The loopback web service as a program, for the command line's tests:
-//   duskwheel-fake-geocoder --body TEXT [--status N] [--reason TEXT]
+//   duskwheel-fake-geocoder --body TEXT|--body-file FILE [--status N] [--reason TEXT]
 //       [--content-type TYPE] [--delay-ms N] [--silent] [--record FILE]
-//       [--port-file FILE] [--lifetime-ms N]
+//       [--port-file FILE] [--lifetime-ms N] [--padding-bytes N] [--endless]
+//       [--no-length] [--header-bytes N] [--redirect-loop]
 // Writes its port to the port file once it listens, appends each request's
-// target and User-Agent to the record file, and ends by itself after its
+// target, User-Agent and time of arrival (milliseconds since 1970) to the
+// record file, and ends by itself after its
 // lifetime (30 s unless told otherwise).
 
 #include "fake_geocoder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
@@ -20,6 +23,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption body(QStringLiteral("body"), "answer body", "TEXT");
+    // Bytes as they are, whatever the locale makes of arguments (Latin-1).
+    const QCommandLineOption bodyFile(QStringLiteral("body-file"), "answer body", "FILE");
     const QCommandLineOption status(QStringLiteral("status"), "HTTP status", "N", "200");
     const QCommandLineOption reason(QStringLiteral("reason"), "HTTP reason phrase", "TEXT", "OK");
     const QCommandLineOption type(QStringLiteral("content-type"), "content type", "TYPE",
@@ -30,7 +35,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption portFile(QStringLiteral("port-file"), "where the port is written",
                                       "FILE");
     const QCommandLineOption lifetime(QStringLiteral("lifetime-ms"), "ends after", "N", "30000");
-    parser.addOptions({body, status, reason, type, delay, silent, record, portFile, lifetime});
+    const QCommandLineOption padding(QStringLiteral("padding-bytes"), "bytes after the body", "N",
+                                     "0");
+    const QCommandLineOption endless(QStringLiteral("endless"), "bytes without end after the body");
+    const QCommandLineOption noLength(QStringLiteral("no-length"), "no Content-Length");
+    const QCommandLineOption header(QStringLiteral("header-bytes"), "a header line this long", "N",
+                                    "0");
+    const QCommandLineOption redirectLoop(QStringLiteral("redirect-loop"),
+                                          "redirect every request to itself");
+    parser.addOptions({body, status, reason, type, delay, silent, record, portFile, lifetime,
+                       padding, endless, noLength, header, redirectLoop, bodyFile});
     parser.process(app);
 
     duskwheel::test::FakeGeocoder service;
@@ -38,13 +52,27 @@ int main(int argc, char** argv) {
     service.reply.reason = parser.value(reason).toUtf8();
     service.reply.contentType = parser.value(type).toUtf8();
     service.reply.body = parser.value(body).toUtf8();
+    if (parser.isSet(bodyFile)) {
+        QFile f(parser.value(bodyFile));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "fake geocoder: cannot read the body file\n");
+            return 1;
+        }
+        service.reply.body = f.readAll();
+    }
     service.reply.delayMs = parser.value(delay).toInt();
     service.reply.silent = parser.isSet(silent);
+    service.reply.paddingBytes = parser.value(padding).toLongLong();
+    service.reply.endless = parser.isSet(endless);
+    service.reply.declareLength = !parser.isSet(noLength);
+    service.reply.headerBytes = parser.value(header).toLongLong();
+    service.reply.redirectLoop = parser.isSet(redirectLoop);
     const QString recordPath = parser.value(record);
     service.onRequest = [recordPath](const duskwheel::test::ReceivedRequest& r) {
         QFile f(recordPath);
         if (!recordPath.isEmpty() && f.open(QIODevice::Append)) {
-            f.write(r.method + ' ' + r.target + '\n' + "User-Agent: " + r.userAgent + '\n');
+            f.write(r.method + ' ' + r.target + '\n' + "User-Agent: " + r.userAgent + '\n' +
+                    "At: " + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
         }
     };
     if (!service.Listen()) {

@@ -11,9 +11,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QWindow>
 #include <QtTest>
 
 #include <clocale>
@@ -100,13 +104,76 @@ class BrowserHelpTest : public QObject {
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(fx.opened, std::vector<QString>{fx.File(QStringLiteral("help/help.html"))});
         QVERIFY(!program->Browser().isVisible());
-        // The menu item opens the same file, and so does the town window's
-        // "Help" button.
+        // The menu item opens the same file.
         Trigger(w, QStringLiteral("Help2"));
-        w.Towns().HelpButton().click();
-        QCOMPARE(fx.opened.size(), std::size_t{3});
+        QCOMPARE(fx.opened.size(), std::size_t{2});
         QCOMPARE(fx.opened[1], fx.opened[0]);
-        QCOMPARE(fx.opened[2], fx.opened[0]);
+    }
+
+    // The town window is modal: its "Help" opens the page in a window that
+    // takes the keyboard and the mouse while the town window stays open,
+    // above it, at the section about towns, whether or not the user has a
+    // program for HTML files.
+    void theTownWindowsHelpIsUsableOverItAtTheTownsSection() {
+        Fixture fx;
+        fx.WriteConfig();
+        CopyHelpPage(fx);
+        auto program = fx.MakeProgram();
+        TFormMain& w = ui::test::Shown(program->Main());
+        QPointer<TFormBrowser> help;
+        int scrolledBy = -1;
+        QString firstLine;
+        bool above = false;
+        ModalAnswer answer(&w.Towns(), [&] {
+            TFormTowns& towns = w.Towns();
+            QTest::mouseClick(&towns.HelpButton(), Qt::LeftButton);
+            help = towns.findChild<TFormBrowser*>(QStringLiteral("FormHelp"));
+            if (help.isNull() || !QTest::qWaitForWindowExposed(help)) {
+                return;
+            }
+            above = help->windowHandle()->transientParent() == towns.windowHandle();
+            auto& text = Find<QTextBrowser>(*help, QStringLiteral("WebBrowser1"));
+            firstLine = text.cursorForPosition(QPoint(4, 4)).block().text();
+            // Keys reach it as the window system delivers them, through the
+            // modal town window's block, if it were blocked.
+            text.setFocus();
+            const int before = text.verticalScrollBar()->value();
+            QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+            scrolledBy = text.verticalScrollBar()->value() - before;
+        });
+        Trigger(w, QStringLiteral("TownsConfig"));
+        QVERIFY(answer.Shown());
+        QVERIFY(!help.isNull());
+        QVERIFY(fx.opened.empty()); // not handed to a program it cannot place
+        QVERIFY(!program->Browser().isVisible());
+        QCOMPARE(help->Address(), QUrl::fromLocalFile(fx.File(QStringLiteral("help/help.html"))));
+        QCOMPARE(firstLine, QStringLiteral("Choosing and adding a town"));
+        QVERIFY(above);
+        QVERIFY(scrolledBy > 0);
+        QCOMPARE(help->windowTitle(), QStringLiteral("Duskwheel help - Duskwheel"));
+        QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
+    }
+
+    // A screen smaller than the help page's window: the window fits it.
+    void theHelpWindowFitsTheScreen() {
+        Fixture fx;
+        fx.WriteConfig();
+        CopyHelpPage(fx);
+        fx.openSucceeds = false;
+        auto program = fx.MakeProgram();
+        TFormMain& w = ui::test::Shown(program->Main());
+        const QRect avail = w.screen()->availableGeometry();
+        w.move(avail.topLeft() + QPoint(avail.width() / 3, avail.height() / 2));
+        Trigger(w, QStringLiteral("Help2"));
+        TFormBrowser& browser = program->Browser();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY2(avail.contains(browser.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(browser.frameGeometry().x())
+                                .arg(browser.frameGeometry().y())
+                                .arg(browser.frameGeometry().width())
+                                .arg(browser.frameGeometry().height())));
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Duskwheel help - Duskwheel"));
     }
 
     // Installed, the help page is one of the shared files, apart from the
@@ -172,7 +239,8 @@ class BrowserHelpTest : public QObject {
         QVERIFY(service.Listen());
         service.reply.contentType = "text/html; charset=UTF-8";
         service.reply.body =
-            "<html><body><h1>Duskwheel</h1><p>Version 1.5 is out.</p></body></html>";
+            "<html><head><title>Duskwheel updates</title></head><body><h1>Duskwheel</h1>"
+            "<p>Version 1.5 is out.</p></body></html>";
         Fixture fx;
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini",
@@ -187,6 +255,7 @@ class BrowserHelpTest : public QObject {
         QCOMPARE(service.requests.size(), 1);
         QCOMPARE(service.requests[0].target, QByteArray("/updates/checkversion.php?pcversion=1.4"));
         QVERIFY(browser.PageText().contains(QStringLiteral("Version 1.5 is out.")));
+        QCOMPARE(browser.windowTitle(), QStringLiteral("Duskwheel updates - Duskwheel"));
 
         CommaLocale comma;
         if (!comma.Ok()) {

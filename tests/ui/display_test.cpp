@@ -1,6 +1,7 @@
 // The detached display and its options window: creation, drag and
 // pin, visibility, translucency, topmost, and the options' handlers.
 
+#include "config/ini_settings.h"
 #include "display.h"
 #include "elided_label.h"
 #include "options.h"
@@ -296,6 +297,7 @@ class DisplayTest : public QObject {
 
         o.show();
         QVERIFY(QTest::qWaitForWindowExposed(&o));
+        p.cbDisplay.setChecked(true); // the display's options take the focus only then
         p.cbFixed.setFocus();
         QTest::keyClick(&p.cbFixed, Qt::Key_Return);
         QVERIFY(!o.isVisible());
@@ -305,6 +307,49 @@ class DisplayTest : public QObject {
         o.show();
         o.hide();
         QVERIFY(p.cbAlpha.isChecked());
+    }
+
+    // The options that concern the display can be changed only while it is
+    // detached, however it came to be shown or hidden.
+    void theDisplaysOptionsFollowDetachDisplay() {
+        Pair p;
+        const std::vector<QWidget*> options = {&p.cbAlpha, &p.sbAlpha, &p.cbFixed,
+                                               &p.cbAlwaysOnTop};
+        const auto enabled = [&options](bool on) {
+            for (const QWidget* option : options) {
+                if (option->isEnabled() != on) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(!p.cbDisplay.isChecked());
+        QVERIFY(enabled(false));
+        QVERIFY(p.cbDisplay.isEnabled());
+        QVERIFY(p.close.isEnabled());
+        QTest::mouseClick(&p.cbDisplay, Qt::LeftButton);
+        QVERIFY(p.display->isVisible());
+        QVERIFY(enabled(true));
+        // A click on a disabled box changes nothing.
+        QTest::mouseClick(&p.cbDisplay, Qt::LeftButton);
+        QVERIFY(enabled(false));
+        QTest::mouseClick(&p.cbFixed, Qt::LeftButton);
+        QVERIFY(!p.cbFixed.isChecked());
+        // Closed by the user through the window manager.
+        p.cbDisplay.setChecked(true);
+        QVERIFY(QTest::qWaitForWindowExposed(p.display.get()));
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(p.display.get(), &close);
+        QVERIFY(enabled(false));
+        // From the settings, as at start-up.
+        duskwheel::IniSettings settings;
+        settings.displayOn = true;
+        p.options->SetFieldsFromSettings(settings);
+        QVERIFY(enabled(true));
+        settings.displayOn = false;
+        p.options->SetFieldsFromSettings(settings);
+        QVERIFY(enabled(false));
     }
 
     // Closed through the window manager (Alt+F4), the display is no longer

@@ -6,6 +6,7 @@
 #include "gps_panel.h"
 #include "lamp.h"
 #include "location/location_panels.h"
+#include "location/lookup.h"
 #include "pty_pair.h"
 #include "state/program_state.h"
 #include "ui_test_support.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace duskwheel;
@@ -90,12 +92,20 @@ class GpsPanelTest : public QObject {
         QCOMPARE(rig.Button("ButtonSettings").text(), QStringLiteral("COM port settings"));
         QCOMPARE(rig.Button("ButtonReadGPS").text(), QStringLiteral("Read"));
         QCOMPARE(rig.Button("ButtonUseGPSAnswer").text(), QStringLiteral("Use Answer"));
-        for (const char* label : {"LabelGPSAnswer", "LabelStatusGPSExtracted", "LabelGPSLastValid",
-                                  "LabelRedlongitude_latitude"}) {
+        // Each "Not Valid" line says what it is.
+        const std::pair<const char*, const char*> rows[] = {
+            {"LabelGPSAnswer", "CaptionGPSAnswer"},
+            {"LabelStatusGPSExtracted", "CaptionStatusGPSExtracted"},
+            {"LabelGPSLastValid", "CaptionGPSLastValid"},
+            {"LabelRedlongitude_latitude", "CaptionRedlongitude_latitude"},
+        };
+        for (const auto& [label, caption] : rows) {
             QCOMPARE(rig.Label(label), QStringLiteral("Not Valid"));
+            QVERIFY(!rig.Label(caption).isEmpty());
+            QVERIFY(!Find<QLabel>(*rig.panel, label).toolTip().contains(QStringLiteral("Red")));
         }
-        QCOMPARE(Find<QLabel>(*rig.panel, "LabelStatusGPSExtracted").toolTip(),
-                 QStringLiteral("Satus of red string from GPS"));
+        // Nothing to use before an answer.
+        QVERIFY(!rig.Button("ButtonUseGPSAnswer").isEnabled());
         QVERIFY(!rig.Led("ComLed1").IsLit());
         QVERIFY(!rig.Led("ComLed2").IsLit());
         QVERIFY(!rig.panel->IsOpen());
@@ -143,9 +153,11 @@ class GpsPanelTest : public QObject {
         QCOMPARE(rig.Label("LabelGPSLastValid"),
                  QStringLiteral("Last valid : Latitude:48.1173  Longitude:11.5166666666667"));
 
+        QVERIFY(!rig.Button("ButtonUseGPSAnswer").isEnabled());
         rig.Click("ButtonReadGPS");
         QCOMPARE(rig.Label("LabelRedlongitude_latitude"),
-                 QStringLiteral("Red :  Latitude:48.1173  Longitude:11.5166666666667"));
+                 QStringLiteral("Read :  Latitude:48.1173  Longitude:11.5166666666667"));
+        QVERIFY(rig.Button("ButtonUseGPSAnswer").isEnabled());
         QSignalSpy useAnswer(rig.panel.get(), &GpsPanel::UseAnswerRequested);
         rig.Click("ButtonUseGPSAnswer");
         QCOMPARE(useAnswer.count(), 1);
@@ -164,7 +176,7 @@ class GpsPanelTest : public QObject {
             QCOMPARE(rig.Label(label), QStringLiteral("Not valid"));
         }
         QCOMPARE(rig.Label("LabelRedlongitude_latitude"),
-                 QStringLiteral("Red :  Latitude:48.1173  Longitude:11.5166666666667"));
+                 QStringLiteral("Read :  Latitude:48.1173  Longitude:11.5166666666667"));
 
         // Connect again: the southern sentence is read whole, nothing of the
         // old line glued to it.
@@ -176,6 +188,37 @@ class GpsPanelTest : public QObject {
         rig.Click("ButtonConnectCOM");
         QVERIFY(!rig.panel->IsOpen());
         QCOMPARE(rig.Caption(), QStringLiteral("Connect"));
+    }
+
+    // A receiver without a valid fix (none yet, or minutes of 75 that a
+    // corrupt sentence still carrying its checksum brings) gives nothing to
+    // use: Read says so, and "Use Answer" stays disabled and writes nothing.
+    void noValidFixNoAnswer() {
+        START_LINE(line);
+        Rig rig;
+        rig.settings.comPort = ToLatin1(line.ReceiverPath());
+        QSignalSpy useAnswer(rig.panel.get(), &GpsPanel::UseAnswerRequested);
+        rig.Click("ButtonConnectCOM");
+        QVERIFY(rig.panel->IsOpen());
+        QVERIFY(
+            line.Send("$GPRMC,123519,A,4875.000,N,01131.000,E,022.4,084.4,230394,003.1,W*64\r\n"));
+        QTRY_COMPARE(rig.Label("LabelStatusGPSExtracted"),
+                     QStringLiteral("Not valid: bad Latitude field"));
+        QCOMPARE(rig.Label("LabelGPSLastValid"), QStringLiteral("Not Valid"));
+        QVERIFY(line.Send(kNoFix));
+        QTRY_COMPARE(rig.Label("LabelStatusGPSExtracted"), QStringLiteral("Not valid"));
+
+        rig.Click("ButtonReadGPS");
+        QCOMPARE(rig.Label("LabelRedlongitude_latitude"),
+                 QStringLiteral("Read : no valid fix yet"));
+        QVERIFY(!rig.Button("ButtonUseGPSAnswer").isEnabled());
+        rig.Click("ButtonUseGPSAnswer");
+        QCOMPARE(useAnswer.count(), 0);
+        QVERIFY(!rig.panels.HasPendingAnswer());
+
+        // An answer from the web lookup enables it here too: one pending answer.
+        rig.panels.ApplyLookupAnswer(ParseLookupAnswer("200 4 45.75 4.85"));
+        QVERIFY(rig.Button("ButtonUseGPSAnswer").isEnabled());
     }
 
     void withoutAPortNameConnectAsksForOne() {

@@ -276,10 +276,17 @@ class GraphWindowTest : public QObject {
             QStringLiteral("Graphique des horaires de pri\u00E8res sur une ann\u00E9e - 2009"));
         QCOMPARE(g.size(), QSize(528, 314));
         QVERIFY(SameTables(g.Graph(), Expected(Cairo(), 2009)));
-        QCOMPARE(DayLabel(g).text(), QStringLiteral("Jour"));
+        // The cursor opens on today's date (21 December) in the graph's year,
+        // its times filled in, before the scroll bar is touched.
+        QCOMPARE(DayLabel(g).text(), QStringLiteral("21/12/2009"));
+        QVERIFY(g.Cursor() == (DayCursor{11, 20}));
+        QCOMPARE(DayBar(g).value(), 356);
+        QStringList cairoTimes;
+        for (const double t : g.Graph().months[11].times[20]) {
+            cairoTimes << QString::fromLatin1(FormatHoursMinutes(t).c_str());
+        }
+        QCOMPARE(GraphTimes(g), cairoTimes);
         QCOMPARE(FieldTexts(w), fields);
-        QCOMPARE(GraphTimes(g), QStringList(6, QString()));
-        QVERIFY(g.Cursor() == DayCursor{});
         QCOMPARE(g.focusWidget(), &g); // the keys move the cursor at once
 
         // The main window's town, location, switch, report and display.
@@ -310,12 +317,14 @@ class GraphWindowTest : public QObject {
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         // 6.5 hours: from y 105 to 107, a 2 by 2 dot.
         QCOMPARE(graph::TimeY(6.5), 105);
-        // The lime cursor on 1 January, from the top axis down 250 pixels.
+        // The lime cursor on today, 21 December, from the top axis down 250
+        // pixels.
         const QRgb lime = Rgb(graph::kLime);
+        const int today = graph::DayX(11, 20);
         for (const int y : {40, 100, 200, 285, 289}) {
-            QCOMPARE(image.pixel(30, y), lime);
+            QCOMPARE(image.pixel(today, y), lime);
         }
-        QVERIFY(image.pixel(30, 290) != lime);
+        QVERIFY(image.pixel(today, 290) != lime);
         // Black hour ticks left of the axis, the silver grid every two hours.
         QCOMPARE(image.pixel(27, 90), Rgb(graph::kBlack));
         QCOMPARE(image.pixel(27, 95), image.pixel(500, 312)); // the background
@@ -349,7 +358,7 @@ class GraphWindowTest : public QObject {
         QCOMPARE(DayBar(leap).maximum(), 366);
         QCOMPARE(DayBar(leap).pageStep(), 7);
         QCOMPARE(DayBar(leap).singleStep(), 1);
-        QCOMPARE(DayBar(leap).value(), 0);
+        QCOMPARE(DayBar(leap).value(), 356); // today, 21 December
 
         const auto timesOf = [](const TFormGraph& g, int month, int day) {
             QStringList out;
@@ -403,6 +412,90 @@ class GraphWindowTest : public QObject {
         QCOMPARE(DayLabel(leap).text(), QStringLiteral("31/12/2008"));
         QTest::keyClick(&leap, Qt::Key_Home);
         QCOMPARE(DayLabel(leap).text(), QStringLiteral("1/1/2008"));
+    }
+
+    // The cursor lands on the date asked, in the graph's year, also where
+    // the scroll bar's rule skips a day or the year lacks it.
+    void theCursorOpensOnTheDayAsked() {
+        const YearGraph common = Expected(Paris(), 2009);
+        struct Case {
+            QDate date;
+            QString label;
+            int position;
+        };
+        const Case cases[] = {
+            {QDate(2026, 1, 1), "1/1/2009", 0},       {QDate(2026, 3, 15), "15/3/2009", 75},
+            {QDate(2024, 2, 29), "28/2/2009", 58},  // no 29 February in 2009
+            {QDate(2026, 8, 31), "30/8/2009", 243}, // the rule never shows 31 August
+            {QDate(2026, 12, 31), "31/12/2009", 366},
+        };
+        for (const Case& c : cases) {
+            TFormGraph g(common, nullptr);
+            g.ShowDay(c.date);
+            QCOMPARE(DayLabel(g).text(), c.label);
+            QCOMPARE(DayBar(g).value(), c.position);
+            QVERIFY(!GraphTimes(g).contains(QString()));
+        }
+    }
+
+    // Larger than designed, the plot grows with the window; the controls
+    // beside it keep their size and follow it.
+    void theWindowCanBeResizedAndThePlotGrows() {
+        Fixture fx;
+        fx.WriteConfig();
+        ApplicationWindows windows(fx.Services());
+        TFormMain& w = windows.Main();
+        QVERIFY(MakeGraph(w, 0, 2008));
+        TFormGraph& g = *w.GraphWindows().at(0);
+        QCOMPARE(g.minimumSize(), QSize(528, 314));
+        QVERIFY(g.maximumWidth() > 528 && g.maximumHeight() > 314);
+        // Twice the plot: 410 pixels of plot and 118 of panel; 294 of plot
+        // and 20 under the scroll bar.
+        g.resize(118 + 2 * 410, 20 + 2 * 294);
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.PlotScale(), 2.0);
+        const QImage image = Grab(g);
+        QCOMPARE(image.size(), QSize(938, 608));
+        const DayCursor cursor = g.Cursor();
+        const QRgb lime = Rgb(graph::kLime);
+        const int cursorX = 2 * graph::DayX(cursor.month, cursor.day);
+        for (const int y : {2 * 40, 300, 2 * 289}) {
+            QCOMPARE(image.pixel(cursorX, y), lime);
+        }
+        int bare = 0;
+        for (int m = 0; m < 12; ++m) {
+            for (int d = 0; d < g.Graph().months[static_cast<std::size_t>(m)].days; ++d) {
+                if (std::abs(2 * graph::DayX(m, d) - cursorX) <= 2) {
+                    continue; // the cursor, two pixels wide now, covers them
+                }
+                for (const double t : g.Graph()
+                                          .months[static_cast<std::size_t>(m)]
+                                          .times[static_cast<std::size_t>(d)]) {
+                    const QPoint at(2 * graph::DayX(m, d) + 1, 2 * graph::TimeY(t) + 1);
+                    bare += IsPrayerColour(image.pixel(at)) ? 0 : 1;
+                }
+            }
+        }
+        QCOMPARE(bare, 0);
+        // The scroll bar spans the plot's width under it; the fields stand
+        // right of the plot, inside the window.
+        const QRect bar = DayBar(g).geometry();
+        QCOMPARE(bar.left(), 2 * graph::kX0);
+        QCOMPARE(bar.width(), 2 * (graph::kPlotWidth + 1));
+        QVERIFY(bar.top() >= 2 * (graph::kY0 + graph::kCursorLength));
+        for (const QLineEdit* field : g.findChildren<QLineEdit*>()) {
+            QVERIFY(field->x() > 2 * (graph::kX0 + graph::kPlotWidth));
+            QVERIFY(g.rect().contains(field->geometry()));
+        }
+        // The scroll bar still moves the cursor, drawn at the new scale.
+        DayBar(g).setValue(0);
+        QCOMPARE(Grab(g).pixel(2 * graph::DayX(0, 0), 300), lime);
+        // Back to the designed size, the designed geometry.
+        g.resize(528, 314);
+        QCOMPARE(g.PlotScale(), 1.0);
+        QCOMPARE(DayBar(g).geometry(), QRect(30, 294, 373, 17));
+        const QString wrong = FirstWrongDot(Grab(g), g.Graph(), g.Cursor());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // Each window repaints from its own tables, whatever came after it.

@@ -67,8 +67,7 @@ class IniSettingsTest : public QObject {
         QVERIFY(d.IsDragging());
         d.Panel3MouseUp(Qt::LeftButton);
         QVERIFY(!o.onTop.isChecked());
-        // A saved false changes nothing: the display keeps its creation state.
-        QVERIFY(d.IsTopmost());
+        QVERIFY(!d.IsTopmost()); // the box tells the truth from the start
         // Reading wrote nothing.
         QVERIFY(!QFile::exists(fx.File("Duskwheel.ini")));
     }
@@ -105,6 +104,27 @@ class IniSettingsTest : public QObject {
         QVERIFY(!d.IsDragging()); // pinned
         QVERIFY(o.onTop.isChecked());
         QVERIFY(d.IsTopmost());
+    }
+
+    // The display is made topmost; a saved "off" makes it an ordinary window
+    // at start-up, not only after the box is toggled.
+    void aSavedAlwaysOnTopOffIsAppliedAtStartUp() {
+        for (const bool onTop : {false, true}) {
+            Fixture fx;
+            fx.WriteConfig();
+            fx.WriteFile("Duskwheel.ini", QByteArray("[Display]\r\nDisplay On=1\r\n"
+                                                     "Window position Top=150\r\n"
+                                                     "Window position Left=210\r\n"
+                                                     "Always On Top=") +
+                                              (onTop ? "1" : "0") + "\r\n");
+            auto program = fx.MakeProgram();
+            TFormMain& w = program->Main();
+            TFormDisplay& d = w.Display();
+            QVERIFY(d.isVisible());
+            QCOMPARE(Controls(w).onTop.isChecked(), onTop);
+            QCOMPARE(d.IsTopmost(), onTop);
+            QCOMPARE(d.pos(), QPoint(210, 150)); // applying it moved nothing
+        }
     }
 
     void displayOnZeroHidesTheDisplay() {

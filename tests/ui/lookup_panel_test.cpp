@@ -33,6 +33,7 @@ using duskwheel::test::FakeGeocoder;
 using duskwheel::test::FakeReply;
 using duskwheel::test::NominatimNothing;
 using duskwheel::test::NominatimPlace;
+using duskwheel::test::ReceivedRequest;
 using duskwheel::ui::test::Find;
 using duskwheel::ui::test::RecordingSink;
 
@@ -139,6 +140,7 @@ class LookupPanelTest : public QObject {
         QCOMPARE(rig.Button("ButtonUseAnswer").text(), QStringLiteral("Use Answer"));
         QCOMPARE(rig.Label(), QStringLiteral("Invalide"));
         QVERIFY(rig.Request().text().isEmpty());
+        QVERIFY(!rig.Button("ButtonUseAnswer").isEnabled());
         // One press is enough now: the hint no longer asks for two.
         QVERIFY(!rig.Button("ButtonMAJ").toolTip().contains(QStringLiteral("twice")));
     }
@@ -179,6 +181,82 @@ class LookupPanelTest : public QObject {
         QCOMPARE(use.count(), 1);
         QCOMPARE(rig.latitude.text(), QStringLiteral("48.856600"));
         QCOMPARE(rig.longitude.text(), QStringLiteral("2.352200"));
+    }
+
+    // "Use Answer" with nothing found writes nothing: a lookup never made, or
+    // one that failed, leaves the button disabled and the fields untouched
+    // (0.000000 would put the town in the Gulf of Guinea).
+    void noAnswerNothingToUse_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("never asked") << 0 << QByteArray();
+        QTest::newRow("HTTP 500") << 500 << QByteArray("oops");
+        QTest::newRow("not found") << 200 << QByteArray("602 0 0 0");
+        QTest::newRow("garbage") << 200 << QByteArray("garbage");
+    }
+    void noAnswerNothingToUse() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        PanelRig rig;
+        rig.latitude.setText(QStringLiteral("48.5"));
+        rig.longitude.setText(QStringLiteral("2.25"));
+        if (status != 0) {
+            rig.service.reply.status = status;
+            rig.service.reply.reason = status == 500 ? "Internal Server Error" : "OK";
+            rig.service.reply.body = body;
+            rig.Button("ButtonGenereRequette").click();
+            QVERIFY(rig.RequestServer());
+        }
+        QVERIFY(!rig.Button("ButtonUseAnswer").isEnabled());
+        QSignalSpy use(rig.panel.get(), &LookupPanel::UseAnswerRequested);
+        QTest::mouseClick(&rig.Button("ButtonUseAnswer"), Qt::LeftButton);
+        QCOMPARE(use.count(), 0);
+        QCOMPARE(rig.latitude.text(), QStringLiteral("48.5"));
+        QCOMPARE(rig.longitude.text(), QStringLiteral("2.25"));
+
+        // The GPS panel's "Read" of a fix fills the same pending answer.
+        RecordingSink gpsReport;
+        rig.panels.HandleGpsPacket(
+            "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", gpsReport);
+        QVERIFY(rig.panels.ReadGps());
+        QVERIFY(rig.Button("ButtonUseAnswer").isEnabled());
+        QTest::mouseClick(&rig.Button("ButtonUseAnswer"), Qt::LeftButton);
+        QCOMPARE(use.count(), 1);
+        QCOMPARE(rig.latitude.text(), QStringLiteral("48.117300"));
+    }
+
+    // A town's name reaches the service as one value, whatever it holds: a
+    // name that looks like more of the request adds no field of its own.
+    void aNameIsOneValue_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("line") << int(LookupFormat::Line);
+        QTest::newRow("osm") << int(LookupFormat::Nominatim);
+    }
+    void aNameIsOneValue() {
+        QFETCH(int, format);
+        PanelRig rig;
+        rig.ini.lookupFormat = static_cast<LookupFormat>(format);
+        rig.fields = MakeLookupRequest("France", "Paris&Timezoneinput=zz", 1, 1, 2);
+        rig.service.reply.body = "602 0 0 0";
+        rig.Button("ButtonGenereRequette").click();
+        QCOMPARE(rig.Request().text(),
+                 QStringLiteral("paysinput=France&villeinput=Paris&Timezoneinput=zz&adresseinput="
+                                "Paris&Timezoneinput=zz&Timezoneinput=1&DSTinput=1&"
+                                "ConventionSelected=2"));
+        QVERIFY(rig.RequestServer());
+        QCOMPARE(rig.service.requests.size(), 1);
+        const ReceivedRequest& sent = rig.service.requests.first();
+        if (format == int(LookupFormat::Line)) {
+            QCOMPARE(sent.Value("villeinput"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.Value("adresseinput"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.query.allQueryItemValues(QStringLiteral("Timezoneinput")),
+                     QStringList{QStringLiteral("1")});
+            QCOMPARE(sent.query.queryItems().size(), 6);
+        } else {
+            QCOMPARE(sent.Value("city"), QStringLiteral("Paris&Timezoneinput=zz"));
+            QCOMPARE(sent.Value("country"), QStringLiteral("France"));
+            QCOMPARE(sent.query.queryItems().size(), 4);
+        }
     }
 
     // A blank or an ampersand is part of the name at the service, in either
@@ -419,6 +497,19 @@ class LookupPanelTest : public QObject {
         QVERIFY(answered);
         QCOMPARE(rig.service.requests.size(), 1);
         QVERIFY(!QDir(runtime.path()).isEmpty());
+    }
+
+    // A JSON answer in the Latin-1 it declares reads as UTF-8 would.
+    void aLatin1JsonAnswerIsRead() {
+        PanelRig rig;
+        rig.ini.lookupFormat = LookupFormat::Nominatim;
+        rig.service.reply.contentType = "application/json; charset=ISO-8859-1";
+        rig.service.reply.body = "[{\"lat\":\"47.2378\",\"lon\":\"6.0241\",\"addresstype\":"
+                                 "\"city\",\"name\":\"Besan\xE7on\"}]";
+        rig.Button("ButtonGenereRequette").click();
+        QVERIFY(rig.RequestServer());
+        QCOMPARE(rig.panels.Pending(), (GeoPoint{47.2378, 6.0241}));
+        QVERIFY(rig.browser.PageText().contains(QString::fromUtf8("Besan\xC3\xA7on")));
     }
 
     // The user edits the request before sending: the edited text is sent,

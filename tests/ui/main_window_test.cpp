@@ -656,6 +656,22 @@ class MainWindowTest : public QObject {
         // The offscreen platform has no tray.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QVERIFY(w.TrayIcon() == nullptr);
+        // The status bar points to the options, which say where the tray's
+        // hint went; all of it can be read.
+        const QString message = w.statusBar()->currentMessage();
+        QVERIFY(message.contains(QStringLiteral("Settings > Options")));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QLabel* permanent = w.statusBar()->findChild<QLabel*>(); // the Hijri date
+        QVERIFY(w.statusBar()->fontMetrics().horizontalAdvance(message) + 4 <
+                (permanent != nullptr ? permanent->x() : w.statusBar()->width()));
+        const auto& note = Find<QLabel>(w.Options(), QStringLiteral("LabelNoTray"));
+        QVERIFY(note.isVisibleTo(&w.Options()));
+        QVERIFY(note.text().contains(QStringLiteral("detached display")));
+        w.Options().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.Options()));
+        QVERIFY(w.Options().rect().contains(note.geometry()));
+        w.Options().hide();
         w.Timer1Timer();
         QCOMPARE(w.TrayHint(), kParisHint); // kept for when one appears
         // The tray click's action: minimise, then restore.
@@ -680,6 +696,9 @@ class MainWindowTest : public QObject {
         TFormMain& w = program.Main();
         QVERIFY(w.TrayIcon() != nullptr);
         QVERIFY(w.TrayIcon()->isVisible());
+        QVERIFY(w.statusBar()->currentMessage().isEmpty()); // nothing to explain
+        QVERIFY(
+            !Find<QLabel>(w.Options(), QStringLiteral("LabelNoTray")).isVisibleTo(&w.Options()));
         w.Timer1Timer();
         QCOMPARE(w.TrayIcon()->toolTip(), kParisHint);
         w.show();

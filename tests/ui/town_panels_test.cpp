@@ -11,6 +11,7 @@
 
 #include "location/lookup.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,59 @@ class TownPanelsTest : public QObject {
         QCOMPARE(service.requests[0].Value(QStringLiteral("villeinput")), QStringLiteral("Paris"));
         // "Request Server" switched the report on.
         QCOMPARE(w.State().Verbose, 1);
+    }
+
+    // However long the texts around them, the GPS panel's buttons keep their
+    // height and the window its width: a status of two lines (a town just
+    // added) takes room of its own, and a long sentence or status is cut.
+    void longTextsSqueezeNoButton() {
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            t.resize(t.minimumSize());
+            const int width = t.minimumSizeHint().width();
+            RecordingSink sink;
+            t.Panels().HandleGpsPacket(
+                "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,Q*6C\r\n", sink);
+            t.GpsArea().findChild<GpsPanel*>()->ShowLabels();
+            Find<QLineEdit>(t, "EditCountryName").setText(QStringLiteral("Bosnia and Herzegovina"));
+            Find<QLineEdit>(t, "EditTownName")
+                .setText(QStringLiteral("Saint-Remy-en-Bouzemont-Sai"));
+            Click(t, "ButtonAdd");
+            QVERIFY(Text(t, "LabelStatus").startsWith(QStringLiteral("Added ")));
+            t.resize(t.minimumSize());
+            QTest::qWait(50);
+            for (const char* name : {"ButtonConnectCOM", "ButtonReadGPS", "ButtonUseGPSAnswer",
+                                     "ButtonGenereRequette", "ButtonAdd", "Button2"}) {
+                const QPushButton& b = Find<QPushButton>(t, QString::fromLatin1(name));
+                QVERIFY2(b.height() >= b.sizeHint().height(),
+                         qPrintable(QStringLiteral("%1: %2 px, wants %3")
+                                        .arg(name)
+                                        .arg(b.height())
+                                        .arg(b.sizeHint().height())));
+            }
+            QVERIFY(Text(t, "LabelStatusGPSExtracted").contains(QStringLiteral("E_W_Magnetic")));
+            QCOMPARE(t.minimumSizeHint().width(), width);
+            Click(t, "Button2");
+        }));
+    }
+
+    // A Duskwheel.ini that cannot be read leaves every setting at its
+    // default, the public geocoder among them: the user is told so once, at
+    // start-up, before any lookup.
+    void anUnreadableIniIsNamedOnce() {
+        Fixture fx;
+        fx.WriteConfig();
+        QVERIFY(QDir(fx.Dir()).mkdir(QStringLiteral("Duskwheel.ini")));
+        auto program = fx.MakeProgram();
+        QCOMPARE(fx.messages.size(), std::size_t{1});
+        const QString& text = fx.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Duskwheel.ini")) &&
+                     text.contains(QString::fromLatin1(kDefaultLookupService)),
+                 qPrintable(text));
+        QCOMPARE(program->Main().IniValues().lookupService, std::string(kDefaultLookupService));
     }
 };
 

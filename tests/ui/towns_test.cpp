@@ -140,7 +140,7 @@ class TownsTest : public QObject {
                      QStringLiteral("Delete a new town"));
             QVERIFY(t.HelpButton().isEnabled());
             QCOMPARE(t.LookupArea().title(),
-                     QStringLiteral("Search longitude / latitude via Google map (internet)"));
+                     QStringLiteral("Search longitude / latitude via the web lookup (internet)"));
             QCOMPARE(t.GpsArea().title(),
                      QStringLiteral("Search longitude / latitude via GPS (on Serial COM port)"));
             QCOMPARE(In<QLabel>(t, "LabelStatus").text(),
@@ -462,11 +462,11 @@ class TownsTest : public QObject {
         QTest::newRow("empty name") << "EditTownName"
                                     << "  "
                                     << "town name \"\" is not one word of 1..31 characters "
-                                       "without blanks";
+                                       "without blanks or control characters";
         QTest::newRow("32 characters") << "EditCountryName" << QString(32, 'x')
                                        << "country \"" + QString(32, 'x') +
                                               "\" is not one word of 1..31 characters without "
-                                              "blanks";
+                                              "blanks or control characters";
         QTest::newRow("beyond Latin-1")
             << "EditTownName" << QStringLiteral("\u6771\u4EAC")
             << QStringLiteral("town name \"\u6771\u4EAC\" has characters that data.cfg cannot "
@@ -517,7 +517,8 @@ class TownsTest : public QObject {
         }));
         QCOMPARE(fx.messages.size(), std::size_t{1});
         QCOMPARE(fx.messages[0].text.split('\n').mid(0, 3),
-                 QStringList({"country \"\" is not one word of 1..31 characters without blanks",
+                 QStringList({"country \"\" is not one word of 1..31 characters without blanks or "
+                              "control characters",
                               "latitude \"abc\" is not a number",
                               "longitude 200 is outside -180..180"}));
     }

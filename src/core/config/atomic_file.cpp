@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,15 +76,38 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// "nobody (uid 65534)", or the number alone when the system has no name for it.
+std::string UserText(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::string buffer(4096, '\0');
+    const std::string number = "uid " + std::to_string(uid);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        return std::string(found->pw_name) + " (" + number + ")";
+    }
+    return number;
+}
+
 // The file a path finally names: symbolic links followed one by one (a
 // relative target counts from the link's own folder), so that the temporary
 // file lands beside the real file and the rename replaces it, not the link.
-bool ResolveLinks(std::string path, std::string& target, std::string& why) {
+// Only links of the user or of root are followed: anyone who may write in a
+// folder may plant a link there, and a save through it would replace a file
+// of the user's (or, run as root, any file) that the link's owner could not.
+bool ResolveLinks(std::string path, std::string& target, std::string& why, bool& refused) {
+    refused = false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             target = path;
             return true;
+        }
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            refused = true;
+            why = "not following the symbolic link " + path + ": it belongs to " +
+                  UserText(st.st_uid) + ", not to you or root";
+            return false;
         }
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
@@ -203,8 +227,9 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
     };
     std::string target;
     std::string why;
-    if (!ResolveLinks(path, target, why)) {
-        return failed(WriteFailure::Open, why);
+    bool refused = false;
+    if (!ResolveLinks(path, target, why, refused)) {
+        return failed(refused ? WriteFailure::Link : WriteFailure::Open, why);
     }
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -272,6 +297,18 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
         }
     }
     return {};
+}
+
+bool ResolveWriteTarget(const std::string& path, std::string& target, std::string* error) {
+    std::string why;
+    bool refused = false;
+    if (ResolveLinks(path, target, why, refused)) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = why;
+    }
+    return false;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

@@ -4,6 +4,7 @@
 #include "astro/primitives.h"
 #include "config/atomic_file.h"
 #include "config/config_file.h"
+#include "config/file_lock.h"
 #include "config/latin1.h"
 #include "config/record_checks.h"
 #include "state/program_state.h"
@@ -21,7 +22,9 @@ ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
         townApplied_ = false;
     }
     for (std::size_t i = 0; i < Conventions.size(); ++i) {
-        parsed.conventions[i].ApplyTo(Conventions[i]);
+        const ConventionLines& lines = parsed.conventions[i];
+        lines.ApplyTo(Conventions[i]);
+        ConventionsRead[i] = lines.hasName && lines.hasParameters && lines.hasOffsets;
     }
     if (const std::optional<CountLine>& count = parsed.count) {
         NumberOfTowns = count->numberOfTowns;
@@ -70,6 +73,9 @@ ReadStatus ProgramState::ReadConfigFile() {
         WriteFileAtomically(EchoPath(), parsed.transcript, WriteOptions{.durable = false});
     if (echo.failure == WriteFailure::Open) {
         ShowError("read_echo.cfg file open error", "Error");
+    } else if (echo.failure == WriteFailure::Link) {
+        // Nothing is wrong with the file itself: say which link was not followed.
+        ShowError("read_echo.cfg file open error (" + Utf8ToLatin1(echo.reason) + ")", "Error");
     } else if (echo.failure == WriteFailure::Write) {
         ShowError("read_echo.cfg file write error", "Error");
     }
@@ -157,6 +163,18 @@ bool ProgramState::WriteConfigFile() {
         return false;
     }
     return true;
+}
+
+bool ProgramState::SaveConfigFile() {
+    const std::string path = DataCfgPath();
+    const LockAttempt locked = LockFile(path, kConfigLockWait);
+    if (!locked.Held()) {
+        ShowError(FileErrorText("File open error", path) + ": " + Utf8ToLatin1(locked.error) +
+                      "; the previous file is unchanged",
+                  "Error");
+        return false;
+    }
+    return WriteConfigFile();
 }
 
 } // namespace duskwheel

@@ -1,6 +1,7 @@
 #include "config/file_locations.h"
 
 #include "config/atomic_file.h"
+#include "config/file_lock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,8 +116,17 @@ bool PrepareUserFiles(const FileLocations& where, std::string* error) {
             return false;
         }
     }
-    bool ok =
-        CopyIfMissing(Join(where.sharedDir, "data.cfg"), Join(where.dataDir, "data.cfg"), error);
+    // Under data.cfg's lock: a second program starting for the first time
+    // must not copy the defaults over a town the first one just added.
+    const std::string dataCfg = Join(where.dataDir, "data.cfg");
+    const LockAttempt locked = LockFile(dataCfg, kConfigLockWait);
+    if (!locked.Held()) {
+        if (error != nullptr) {
+            *error = locked.error;
+        }
+        return false;
+    }
+    bool ok = CopyIfMissing(Join(where.sharedDir, "data.cfg"), dataCfg, error);
     // The pages written into the data folder link style.css beside them.
     std::string styleError;
     const bool style = CopyIfMissing(Join(where.sharedDir, "style.css"),

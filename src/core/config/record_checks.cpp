@@ -29,6 +29,32 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A town word ends up in list boxes, terminals and the names of the pages
+// written: an escape or a bell there would act instead of being shown.
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// The text with its control characters as \xNN, so that a message about a
+// refused word shows the byte instead of letting a terminal act on it. A tab
+// stays: it reads as a blank, which is what the message is about.
+std::string Visible(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsControl(c) && c != '\t') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string FieldName(RecordField field, int prayer) {
@@ -75,10 +101,10 @@ std::string FieldProblem::Text() const {
     case RecordField::ConventionName:
         if (value.size() > 40) {
             // A message box line, not a copy of the whole text.
-            return name + " \"" + value.substr(0, 32) + "...\" (" + std::to_string(value.size()) +
-                   " characters) is not " + allowed;
+            return name + " \"" + Visible(value.substr(0, 32)) + "...\" (" +
+                   std::to_string(value.size()) + " characters) is not " + allowed;
         }
-        return name + " \"" + value + "\" is not " + allowed;
+        return name + " \"" + Visible(value) + "\" is not " + allowed;
     default:
         return name + " " + value + " is outside " + allowed;
     }
@@ -102,12 +128,13 @@ std::size_t MaxConventionNameLength() {
 FieldProblems CheckTownWord(RecordField field, const std::string& word) {
     bool ok = !word.empty() && word.size() <= kMaxTownWordLength;
     for (char c : word) {
-        ok = ok && !IsBlank(c);
+        ok = ok && !IsBlank(c) && !IsControl(c);
     }
     if (ok) {
         return {};
     }
-    return {{field, -1, FieldName(field), word, "one word of 1..31 characters without blanks"}};
+    return {{field, -1, FieldName(field), word,
+             "one word of 1..31 characters without blanks or control characters"}};
 }
 
 FieldProblems CheckTown(const TownData& town) {

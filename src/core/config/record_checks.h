@@ -39,7 +39,7 @@ struct FieldProblem {
     int prayer = -1;     // for Offset: the Prayer index
     std::string name;    // "latitude", "Isha offset", ...
     std::string value;   // the value as text ("91", "nan", "New York")
-    std::string allowed; // "-90..90", "one word of 1..31 characters without blanks"
+    std::string allowed; // "-90..90", "one word of 1..31 characters without blanks ..."
 
     // One line for the user: "latitude 91 is outside -90..90".
     std::string Text() const;
@@ -75,7 +75,8 @@ inline bool InRange(double value, Range range) {
 
 // Every field of a town, in the record's order; empty when all is well.
 FieldProblems CheckTown(const TownData& town);
-// A country or town name: one blank-free word of 1..31 bytes.
+// A country or town name: one word of 1..31 bytes, without blanks or
+// control characters (bytes below 0x20, and 0x7F).
 FieldProblems CheckTownWord(RecordField field, const std::string& word);
 
 // A whole convention: its name, then its parameters, then its offsets.

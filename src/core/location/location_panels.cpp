@@ -18,17 +18,31 @@ RmcOutcome LocationPanels::HandleGpsPacket(std::string_view packet, ReportSink& 
         report.AppendLine(line);
     }
     gpsAnswer_.assign(packet.ends_with(kRmcStop) ? packet.substr(0, packet.size() - 2) : packet);
-    gpsStatus_ = RmcOutcomeText(decoded.outcome);
+    gpsStatus_ = RmcStatusText(decoded);
     if (decoded.outcome == RmcOutcome::Valid) {
         lastValidFix_ = decoded.fix;
+        hasFix_ = true;
         gpsLastValid_ = FixText("Last valid : Latitude:", lastValidFix_);
     }
     return decoded.outcome;
 }
 
-void LocationPanels::ReadGps() {
-    pending_ = lastValidFix_;
-    gpsRead_ = FixText("Red :  Latitude:", pending_);
+bool LocationPanels::ReadGps() {
+    if (!hasFix_) {
+        gpsRead_ = "Read : no valid fix yet";
+        return false;
+    }
+    SetPending(lastValidFix_);
+    gpsRead_ = FixText("Read :  Latitude:", pending_);
+    return true;
+}
+
+void LocationPanels::SetPending(GeoPoint point) {
+    pending_ = point;
+    hasPending_ = true;
+    for (const auto& watcher : pendingWatchers_) {
+        watcher();
+    }
 }
 
 void LocationPanels::GpsWindowClosed() {
@@ -73,7 +87,7 @@ bool LocationPanels::ApplyLookupAnswer(const ParsedLookupAnswer& parsed) {
     if (parsed.answer.status != kLookupFound) {
         return false;
     }
-    pending_ = {parsed.answer.latitude, parsed.answer.longitude};
+    SetPending({parsed.answer.latitude, parsed.answer.longitude});
     return true;
 }
 

@@ -11,9 +11,11 @@
 #include "location/nmea.h"
 #include "state/host.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace duskwheel {
 
@@ -33,8 +35,11 @@ class LocationPanels {
     // packet without its stop string), the status label; a valid fix becomes
     // the last valid fix and its label. Anything else leaves the fix alone.
     RmcOutcome HandleGpsPacket(std::string_view packet, ReportSink& report);
-    // "Read": the last valid fix (0, 0 before any) becomes the pending answer.
-    void ReadGps();
+    // "Read": the last valid fix becomes the pending answer. Before any valid
+    // fix there is nothing to take: the label says so and the pending answer
+    // stays as it was (a receiver without a fix is no place at 0 N, 0 E).
+    // True when the pending answer was set.
+    bool ReadGps();
     // The town window closed: its three packet labels say "Not valid"; the
     // last valid fix and the "Read" label stay.
     void GpsWindowClosed();
@@ -47,8 +52,17 @@ class LocationPanels {
     // A failure before any answer (no network, time-out, HTTP error): the label only.
     void LookupFailed(std::string message) { lookupLabel_ = std::move(message); }
 
-    // The texts "Use Answer" writes into the latitude and longitude fields.
+    // Whether there is an answer to use: a GPS fix taken by "Read" or a place
+    // the web lookup found. Until then "Use Answer" has nothing to write.
+    bool HasPendingAnswer() const { return hasPending_; }
+    // The texts "Use Answer" writes into the latitude and longitude fields;
+    // meaningful only with a pending answer.
     UseAnswerTexts UseAnswer() const;
+    // Runs `watcher` whenever the pending answer changes, so that both panels'
+    // "Use Answer" buttons follow it whichever panel changed it.
+    void WatchPendingAnswer(std::function<void()> watcher) {
+        pendingWatchers_.push_back(std::move(watcher));
+    }
 
     const std::string& GpsAnswerLabel() const { return gpsAnswer_; }
     const std::string& GpsStatusLabel() const { return gpsStatus_; }
@@ -56,16 +70,22 @@ class LocationPanels {
     const std::string& GpsReadLabel() const { return gpsRead_; }
     const std::string& LookupLabel() const { return lookupLabel_; }
     const GeoPoint& LastValidFix() const { return lastValidFix_; }
+    bool HasValidFix() const { return hasFix_; }
     const GeoPoint& Pending() const { return pending_; }
 
   private:
+    void SetPending(GeoPoint point);
+
     std::string gpsAnswer_ = kInitialGpsLabel;
     std::string gpsStatus_ = kInitialGpsLabel;
     std::string gpsLastValid_ = kInitialGpsLabel;
     std::string gpsRead_ = kInitialGpsLabel;
     std::string lookupLabel_ = kInitialLookupLabel;
     GeoPoint lastValidFix_;
+    bool hasFix_ = false;
     GeoPoint pending_;
+    bool hasPending_ = false;
+    std::vector<std::function<void()>> pendingWatchers_;
 };
 
 // The page of a lookup in the report: the heading, then the page's lines.

@@ -204,42 +204,12 @@ std::string LookupRequestQuery(const LookupRequest& request) {
     return RequestText(request, PercentEncode);
 }
 
-std::optional<LookupRequest> ParseLookupRequestText(std::string_view text) {
-    if (!text.starts_with(kRequestKeys[0])) {
-        return std::nullopt;
-    }
-    std::array<std::string_view, 6> values;
-    std::size_t pos = kRequestKeys[0].size();
-    for (std::size_t i = 1; i < kRequestKeys.size(); ++i) {
-        const std::size_t at = text.find(kRequestKeys[i], pos);
-        if (at == std::string_view::npos) {
-            return std::nullopt;
-        }
-        values[i - 1] = text.substr(pos, at - pos);
-        pos = at + kRequestKeys[i].size();
-    }
-    values[5] = text.substr(pos);
-    const auto timeZone = ParseMachineInt(values[3]);
-    const auto dst = ParseMachineInt(values[4]);
-    const auto convention = ParseMachineInt(values[5]);
-    if (!timeZone || !dst || !convention) {
-        return std::nullopt;
-    }
-    LookupRequest r;
-    r.country = values[0];
-    r.town = values[1];
-    r.address = values[2];
-    r.timeZone = *timeZone;
-    r.dst = *dst;
-    r.convention = *convention;
-    return r;
+bool LookupQuery::IsEmpty() const {
+    return !fields && typed.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-std::string LookupQueryForSending(std::string_view requestText) {
-    if (const auto request = ParseLookupRequestText(requestText)) {
-        return LookupRequestQuery(*request);
-    }
-    const std::string utf8 = Latin1ToUtf8(requestText);
+std::string TypedLookupQuery(std::string_view typed) {
+    const std::string utf8 = Latin1ToUtf8(typed);
     std::string out;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -259,11 +229,33 @@ std::string NominatimQuery(const LookupRequest& request) {
            "&city=" + PercentEncode(request.town) + "&limit=1";
 }
 
-std::string NominatimQueryForSending(std::string_view requestText) {
-    if (const auto request = ParseLookupRequestText(requestText)) {
-        return NominatimQuery(*request);
+std::string TypedNominatimQuery(std::string_view typed) {
+    std::optional<std::string_view> country;
+    std::optional<std::string_view> town;
+    std::size_t pos = 0;
+    while (pos <= typed.size()) {
+        std::size_t amp = typed.find('&', pos);
+        if (amp == std::string_view::npos) {
+            amp = typed.size();
+        }
+        const std::string_view pair = typed.substr(pos, amp - pos);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string_view::npos) {
+            const std::string_view key = pair.substr(0, eq);
+            // The first of a key counts, as most servers read a repeated one.
+            if (key == "paysinput" && !country) {
+                country = pair.substr(eq + 1);
+            } else if (key == "villeinput" && !town) {
+                town = pair.substr(eq + 1);
+            }
+        }
+        pos = amp + 1;
     }
-    return "format=jsonv2&q=" + PercentEncode(requestText) + "&limit=1";
+    if (country || town) {
+        return NominatimQuery(MakeLookupRequest(std::string(country.value_or("")),
+                                                std::string(town.value_or("")), 0, 0, 0));
+    }
+    return "format=jsonv2&q=" + PercentEncode(typed) + "&limit=1";
 }
 
 const char* LookupFormatName(LookupFormat format) {
@@ -296,12 +288,13 @@ std::string ServiceAddress(std::string_view base, std::string_view pathAndQuery)
     return address;
 }
 
-std::string LookupAddress(std::string_view base, LookupFormat format,
-                          std::string_view requestText) {
+std::string LookupAddress(std::string_view base, LookupFormat format, const LookupQuery& query) {
     if (format == LookupFormat::Line) {
-        return ServiceAddress(base, "maj.php?" + LookupQueryForSending(requestText));
+        return ServiceAddress(base, "maj.php?" + (query.fields ? LookupRequestQuery(*query.fields)
+                                                               : TypedLookupQuery(query.typed)));
     }
-    return ServiceAddress(base, "search?" + NominatimQueryForSending(requestText));
+    return ServiceAddress(base, "search?" + (query.fields ? NominatimQuery(*query.fields)
+                                                          : TypedNominatimQuery(query.typed)));
 }
 
 std::string LookupFailureText(LookupFailure failure, std::string_view detail) {
@@ -318,6 +311,17 @@ std::string LookupFailureText(LookupFailure failure, std::string_view detail) {
         return "Pas de r\xE9ponse compl\xE8te du serveur de localisation en " + d + " secondes.\n";
     case LookupFailure::HttpError:
         return "Le serveur de localisation a r\xE9pondu par une erreur HTTP " + d + ".\n";
+    case LookupFailure::TooLarge:
+        return "R\xE9ponse du serveur de localisation trop longue : lecture arr\xEAt\xE9"
+               "e apr\xE8s " +
+               d + " octets.\n";
+    case LookupFailure::TooManyRedirects:
+        return "Le serveur de localisation renvoie sans fin vers une autre adresse (too many "
+               "redirects).\n";
+    case LookupFailure::PaceLocked:
+        return "Tour de requ\xEAte non obtenu en " + d +
+               " secondes : une autre recherche de Duskwheel tient le verrou du rythme des "
+               "requ\xEAtes.\n";
     }
     return "";
 }
@@ -477,7 +481,7 @@ std::string ExplainLookupAnswer(const LookupAnswer& answer) {
                 "es corrects.\n";
         break;
     case 500:
-        text += "Erreur du serveur Google Maps.\n";
+        text += "Erreur du serveur de localisation.\n";
         break;
     case 602:
         text += "L'adresse est inconnue ou ne donne pas de coordonn\xE9"

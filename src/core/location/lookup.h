@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace duskwheel {
 
@@ -29,28 +30,41 @@ LookupRequest MakeLookupRequest(std::string country, std::string town, int timeZ
 
 // The request as the town window shows it, nothing escaped:
 // "paysinput=France&villeinput=Paris&adresseinput=Paris&Timezoneinput=1&DSTinput=1&ConventionSelected=2".
+// For the eye only: a name holding "&" or "=" makes it ambiguous, so what is
+// sent is built from the fields again, never from this text.
 std::string LookupRequestText(const LookupRequest& request);
 
-// The same keys with each value percent-encoded (UTF-8), for sending: a blank
-// or an "&" in a name then reaches the service as part of the name.
+// The same keys with each value percent-encoded (UTF-8), for sending: a blank,
+// an "&" or an "=" in a name then reaches the service as part of the name.
 std::string LookupRequestQuery(const LookupRequest& request);
 
-// Reads a request text back (the field may have been edited): the six keys in
-// their order, the values between them taken as they stand. Empty when the
-// text has another shape or a number that is not a whole number.
-std::optional<LookupRequest> ParseLookupRequestText(std::string_view text);
-
-// The query to send for what the request field holds: its values encoded when
-// it still has the request's shape; otherwise the text itself with every byte
-// that may not stand in a query encoded, "&", "=" and "%hh" kept so that a
-// user may type a query of their own.
-std::string LookupQueryForSending(std::string_view requestText);
-
-// Nominatim's search query for the field's text: "format=jsonv2&country=..&city=..&limit=1"
-// from the request's values, or a free-form "format=jsonv2&q=..&limit=1" with
-// the whole text when it has another shape.
+// Nominatim's structured search for the request's values:
+// "format=jsonv2&country=..&city=..&limit=1", each value encoded once.
 std::string NominatimQuery(const LookupRequest& request);
-std::string NominatimQueryForSending(std::string_view requestText);
+
+// What "Request Server" sends: the request built from the town's fields, or a
+// query the user typed (or edited) in the request field, which is theirs to
+// shape.
+struct LookupQuery {
+    std::optional<LookupRequest> fields;
+    std::string typed; // Latin-1; what the field held when there are no fields
+
+    static LookupQuery FromFields(LookupRequest request) { return {std::move(request), {}}; }
+    static LookupQuery Typed(std::string text) { return {std::nullopt, std::move(text)}; }
+    // A typed query of blanks only: there is nothing to ask.
+    bool IsEmpty() const;
+};
+
+// A typed query for the one-line service, as the user wrote it: "&", "=" and
+// "%hh" kept, so the user's own keys stay keys; every other byte that may not
+// stand in a query encoded.
+std::string TypedLookupQuery(std::string_view typed);
+
+// A typed query for Nominatim: the country and town of a text in the request's
+// form (its "paysinput" and "villeinput", read as a web server reads a query,
+// "&" between pairs), else a free-form search "format=jsonv2&q=..&limit=1"
+// with the whole text.
+std::string TypedNominatimQuery(std::string_view typed);
 
 // Latin-1 to UTF-8, then every byte but A-Z a-z 0-9 - . _ ~ as %HH.
 std::string PercentEncode(std::string_view latin1);
@@ -77,18 +91,20 @@ std::optional<LookupFormat> ParseLookupFormat(std::string_view name);
 // "https://example.org/geo/" both give ".../geo/maj.php?...".
 std::string ServiceAddress(std::string_view base, std::string_view pathAndQuery);
 
-// The address a lookup fetches for what the request field holds, its values
-// encoded: base + "maj.php?" + the request, or base + "search?" + the
-// Nominatim query.
-std::string LookupAddress(std::string_view base, LookupFormat format, std::string_view requestText);
+// The address a lookup fetches: base + "maj.php?" + the request, or base +
+// "search?" + the Nominatim query.
+std::string LookupAddress(std::string_view base, LookupFormat format, const LookupQuery& query);
 
 // Why a lookup brought no answer to read.
 enum class LookupFailure {
-    EmptyRequest, // nothing in the request field
-    BadService,   // the base address is no http or https address
-    NoNetwork,    // the server could not be reached (detail: the network's reason)
-    TimedOut,     // no complete answer in time (detail: the seconds waited)
-    HttpError,    // the server answered with an error (detail: "404 Not Found")
+    EmptyRequest,     // nothing in the request field
+    BadService,       // the base address is no http or https address
+    NoNetwork,        // the server could not be reached (detail: the network's reason)
+    TimedOut,         // no complete answer in time (detail: the seconds waited)
+    HttpError,        // the server answered with an error (detail: "404 Not Found")
+    TooLarge,         // the answer went past the size any answer has (detail: the limit in bytes)
+    TooManyRedirects, // the server kept sending the request elsewhere
+    PaceLocked, // the turn among the user's lookups could not be had (detail: the seconds waited)
 };
 
 // What the answer label says for it (Latin-1, ending with a line break);

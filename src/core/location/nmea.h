@@ -53,7 +53,7 @@ enum class RmcOutcome {
     ChecksumUnreadable, // no "*" before the two digits, or a digit that is not hexadecimal
     ChecksumMismatch,   // the digits do not match the body
     NoFix,              // status field other than "A"
-    BadCoordinates,     // "A", but a latitude or longitude that is not a number or off the Earth
+    BadField,           // "A", but a field not in its form where it stands (a bad sentence)
     Valid,
 };
 
@@ -68,6 +68,10 @@ struct RmcPacket {
     std::uint8_t local = 0;    // exclusive or of the body's bytes
     // The 13 fields: only filled once the checksum matched.
     std::array<std::string_view, kRmcFieldCount> fields{};
+    // BadField: the position of the first field out of its form, counted from
+    // the message identifier (0) as the sentence lays them out, every comma
+    // a separator (kRmcFieldCount: more fields than an RMC sentence has).
+    std::size_t badField = 0;
     GeoPoint fix; // only when Valid
 };
 
@@ -75,6 +79,19 @@ struct RmcPacket {
 // The body is the packet without its first character and its last five ("*",
 // two checksum digits, CR LF), as the receiver's framing puts them.
 RmcPacket DecodeRmcPacket(std::string_view packet);
+
+// Where a body's fields stand, every comma a separator: an empty field keeps
+// its place. -1 when each is in its form, else the position of the first that
+// is not. A receiver writes latitude as ddmm.mmmm and longitude as
+// dddmm.mmmm, unsigned, minutes below 60, hemispheres N/S and E/W; time
+// (hhmmss.sss), speed, course, date (ddmmyy), magnetic variation and its side,
+// mode and navigational status may be empty but otherwise keep their forms.
+// The status is not judged here.
+int FirstBadRmcField(std::string_view body);
+
+// The name of an RMC field by its position, as the report labels it:
+// "Latitude", "N_S_Indicator"...
+std::string RmcFieldName(std::size_t position);
 
 // The 13 fields of a body: the first 12 end at a comma, the 13th is the rest.
 // A run of commas is one separator, so an empty field takes no place and the
@@ -97,6 +114,9 @@ std::vector<std::string> RmcReportLines(const RmcPacket& decoded);
 
 // "Coord valid", "CheckSum invalide" or "Not valid".
 const char* RmcOutcomeText(RmcOutcome outcome);
+// The status label of a decoded packet: RmcOutcomeText, naming the field at
+// fault for a bad sentence ("Not valid: bad Latitude field").
+std::string RmcStatusText(const RmcPacket& decoded);
 
 // The 13 report labels, "  Message_ID:" to "  Mode:".
 extern const std::array<const char*, kRmcFieldCount> kRmcFieldLabels;

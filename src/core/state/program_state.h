@@ -10,6 +10,7 @@
 #include "astro/prayer_times.h"
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
+#include "config/shipped_conventions.h"
 #include "state/host.h"
 #include "state/names.h"
 #include "state/records.h"
@@ -48,7 +49,9 @@ class ProgramState {
     ProgramState() = default;
 
     // --- conventions and towns
-    std::array<DuskwheelConfigStruct, kConventionCount> Conventions{};
+    // The shipped conventions until a reading of data.cfg or an editor
+    // changes them: a file without convention lines keeps these.
+    std::array<DuskwheelConfigStruct, kConventionCount> Conventions = ShippedConventions();
     TownDataArray TownList;
     std::int32_t NumberOfTowns = 0;
     std::int32_t TownSelected = 0;
@@ -150,7 +153,17 @@ class ProgramState {
     ReadStatus ApplyConfig(ParsedConfig parsed);
     // Writes the conventions and towns, the selection and the verbose switch.
     // Refuses (and keeps the previous file) when a record would not read back.
+    // The caller holds data.cfg's lock (file_lock.h).
     bool WriteConfigFile();
+    // WriteConfigFile under data.cfg's lock, for a save of what the user
+    // edited: another program changing the file at that moment finishes
+    // first. When the lock cannot be had within kConfigLockWait the user is
+    // told and nothing is written.
+    bool SaveConfigFile();
+    // Conventions for which the last reading of data.cfg found a name, a
+    // parameter and an offset line; the others kept, in part or whole, what
+    // they held before (the shipped values at start).
+    std::array<bool, kConventionCount> ConventionsRead{};
     std::string DataCfgPath() const;
     std::string EchoPath() const;
     std::string FilePath(const std::string& fileName) const;
