@@ -218,7 +218,7 @@ void TFormFirstTown::ButtonSearchClick() {
     found_ = false;
     LabelFound->setText(tr("Searching..."));
     const bool sent =
-        client_->Send(ini_.lookupService, ini_.lookupFormat, LookupRequestText(request),
+        client_->Send(ini_.lookupService, ini_.lookupFormat, LookupQuery::FromFields(request),
                       [this](const net::LookupResult& result) { Finish(result); });
     FollowChoice();
     if (!sent) {
