@@ -156,6 +156,15 @@ TEST(ComputeDayTimes, FarTimeZoneAddsTwentyFourOnlyOnce) {
     // The weekday is that of the date, not of the instants computed.
     EXPECT_EQ(far.weekday, 6);
     EXPECT_EQ(near.weekday, 6);
+
+    // Near the date line at UTC-12 the transit falls close to local midnight;
+    // the month's weekdays still name the dates.
+    MonthTable table{};
+    WeekdayList weekdays{};
+    ComputeMonthTimes(At(-66, -178.5, -12, 0), ReferenceConvention(), 2008, 1, table, weekdays);
+    for (int d = 1; d <= 31; ++d) {
+        EXPECT_EQ(weekdays[static_cast<std::size_t>(d - 1)], WeekdayOfDate(2008, 1, d)) << d;
+    }
 }
 
 TEST(ComputeDayTimes, WorkingValuesAreThoseOfTheReport) {
