@@ -39,8 +39,7 @@ BENCHMARK(BM_SunReport);
 void BM_QiblaRefresh(benchmark::State& bs) {
     ProgramState s = test::ReferenceState();
     for (auto _ : bs) {
-        s.Calc_haz(2008, 12, 21, 12, 0, 0);
-        benchmark::DoNotOptimize(s.CalculKibla());
+        benchmark::DoNotOptimize(s.CalculKibla(s.Calc_haz(2008, 12, 21, 12, 0, 0)));
     }
 }
 BENCHMARK(BM_QiblaRefresh);

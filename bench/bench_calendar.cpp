@@ -49,7 +49,7 @@ BENCHMARK(BM_YearCalendarCommand)->Unit(benchmark::kMillisecond);
 void BM_YearTables(benchmark::State& st) {
     ProgramState s = Paris({});
     for (auto _ : st) {
-        YearTables t = ComputeYearTables(s, 2008);
+        YearTables t = ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008);
         benchmark::DoNotOptimize(t);
     }
 }
@@ -57,7 +57,7 @@ BENCHMARK(BM_YearTables)->Unit(benchmark::kMillisecond);
 
 void BM_YearPageBytes(benchmark::State& st) {
     ProgramState s = Paris({});
-    const YearTables t = ComputeYearTables(s, 2008);
+    const YearTables t = ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008);
     for (auto _ : st) {
         std::string page = YearPageBytes(s, s.TownList[0], 2008, t);
         benchmark::DoNotOptimize(page);

@@ -1,3 +1,4 @@
+#include "astro/prayer_times.h"
 #include "astro/primitives.h"
 #include "reference_state.h"
 #include "state/program_state.h"
@@ -37,27 +38,44 @@ namespace {
 
 using namespace duskwheel;
 
+// The engine alone: one day, the report off.
 void BM_OneDay(benchmark::State& bs) {
-    ProgramState s = test::ReferenceState();
-    s.SetDate(2008, 12, 21);
+    const ProgramState s = test::ReferenceState();
+    const DayPlace place = s.CurrentPlace();
+    const DuskwheelConfigStruct& convention = s.CurrentConventionRecord();
+    const ReportContext quiet;
     const long long before = g_allocations.load();
     for (auto _ : bs) {
-        s.ComputePrayerTimes();
-        benchmark::DoNotOptimize(s.FinalTimes);
+        DayTimes day = ComputeDayTimes(place, convention, {2008, 12, 21}, quiet);
+        benchmark::DoNotOptimize(day);
     }
     bs.counters["allocs/iter"] = benchmark::Counter(
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(bs.iterations()));
 }
 BENCHMARK(BM_OneDay);
 
-void BM_YearOfOneTown(benchmark::State& bs) {
+// As the commands run it: through the program state, which keeps the value.
+void BM_OneDayThroughTheState(benchmark::State& bs) {
     ProgramState s = test::ReferenceState();
+    s.SetDate(2008, 12, 21);
+    const long long before = g_allocations.load();
+    for (auto _ : bs) {
+        benchmark::DoNotOptimize(s.ComputePrayerTimes());
+    }
+    bs.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(bs.iterations()));
+}
+BENCHMARK(BM_OneDayThroughTheState);
+
+void BM_YearOfOneTown(benchmark::State& bs) {
+    const ProgramState s = test::ReferenceState();
+    const DayPlace place = s.CurrentPlace();
     MonthTable table{};
     WeekdayList weekdays{};
     const long long before = g_allocations.load();
     for (auto _ : bs) {
         for (int month = 1; month <= 12; ++month) {
-            s.ComputeMonth(2008, month, table, weekdays);
+            ComputeMonthTimes(place, s.CurrentConventionRecord(), 2008, month, table, weekdays);
             benchmark::DoNotOptimize(table);
         }
     }

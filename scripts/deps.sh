@@ -20,6 +20,8 @@ DUSKWHEEL_RUN_PACKAGES=(
 # The tests, the benchmarks, the sanitizer and fuzzer builds.
 DUSKWHEEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the ITL prayer-time library, the yardstick of the speed benchmark
+  libitl-dev
   xvfb xauth clang-format locales
   # a pseudo-terminal pair standing in for a GPS receiver in the tests
   socat

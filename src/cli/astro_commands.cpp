@@ -91,8 +91,8 @@ void AddInstantCommand(CLI::App& app, Context& ctx, const std::string& name,
     });
 }
 
-void SunReport(ProgramState& state, const LocalDateTime& at) {
-    state.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
+SunPosition SunReport(const ProgramState& state, const LocalDateTime& at) {
+    return state.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
 }
 
 } // namespace
@@ -108,8 +108,7 @@ void AddAstroCommands(CLI::App& app, Context& ctx) {
                       "the compass's date, Qibla, Sun and angle lines for that local date\n"
                       "and time (after the Sun and Qibla reports with --verbose)",
                       [&ctx](ProgramState& state, const LocalDateTime& at) {
-                          SunReport(state, at);
-                          const QiblaView view = state.CalculKibla();
+                          const QiblaView view = state.CalculKibla(SunReport(state, at));
                           for (const std::string* line :
                                {&view.dateText, &view.qiblaText, &view.sunText, &view.angleText}) {
                               ctx.out << *line << '\n';

@@ -77,8 +77,9 @@ void TFormMain::ComputeKibla(bool command) {
         return;
     }
     const LocalDateTime at = PickedInstant();
-    state_.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
-    const QiblaView view = state_.CalculKibla();
+    const SunPosition sun =
+        state_.Calc_haz(at.year, at.month, at.day, at.hour, at.minute, at.second);
+    const QiblaView view = state_.CalculKibla(sun);
     if (kibla == nullptr) {
         return; // a main window on its own (tests): the report only
     }

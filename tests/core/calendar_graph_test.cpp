@@ -101,38 +101,35 @@ TEST(YearGraph, CursorFieldsShowTheDaysTimes) {
     EXPECT_EQ(DayCursorTimes(g, c), expected);
 }
 
-TEST(YearGraph, ProgramStateKeepsItsTownLocationAndReport) {
+TEST(YearGraph, ComputedForTheListedTownWithoutTouchingTheState) {
     Lines sink;
     ProgramState s = TwoTowns();
     s.Sink = &sink;
     s.Verbose = 1;
-    // An edit of the selected town that was never applied must stay unapplied.
-    s.TownList[0].latitude = 10;
-    s.TownList[0].TimeZone = 5;
-    const ProgramState before = s;
-
     const std::optional<YearGraph> g = ComputeYearGraph(s, 1, 2008);
     ASSERT_TRUE(g.has_value());
-    EXPECT_EQ(s.TownSelected, before.TownSelected);
-    EXPECT_EQ(s.CurrentLongitude, before.CurrentLongitude);
-    EXPECT_EQ(s.CurrentLatitude, before.CurrentLatitude);
-    EXPECT_EQ(s.CurrentTimeZone, before.CurrentTimeZone);
-    EXPECT_EQ(s.CurrentDST, before.CurrentDST);
-    EXPECT_EQ(s.CurrentConvention, before.CurrentConvention);
-    EXPECT_EQ(s.Verbose, 1);
     EXPECT_TRUE(sink.lines.empty());
 
-    // The graph holds Cairo's year, computed with Cairo's own convention.
+    // The graph holds Cairo's year, computed with Cairo's own convention, the
+    // same as with Cairo applied as the town in use.
     EXPECT_EQ(g->town, s.TownList[1]);
     EXPECT_EQ(g->year, 2008);
     ProgramState cairo = TwoTowns();
     cairo.ApplyTown(1);
-    const YearTables expected = ComputeYearTables(cairo, 2008);
+    const YearTables expected =
+        ComputeYearTables(cairo.CurrentPlace(), cairo.CurrentConventionRecord(), 2008);
     for (std::size_t m = 0; m < 12; ++m) {
         EXPECT_EQ(g->months[m].days, expected[m].days);
         EXPECT_EQ(g->months[m].times, expected[m].times) << m;
+        EXPECT_EQ(g->months[m].weekdays, expected[m].weekdays) << m;
     }
     EXPECT_EQ(g->monthNames[1], "F\xE9vrier");
+
+    // The record as the list holds it now, even for an edit not yet applied.
+    s.TownList[1].TimeZone = 3;
+    const std::optional<YearGraph> edited = ComputeYearGraph(s, 1, 2008);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_NEAR(edited->months[0].times[0][Zuhr] - g->months[0].times[0][Zuhr], 1.0, 1e-9);
 }
 
 TEST(YearGraph, RefusedForAnUnknownTownOrYear) {
@@ -141,8 +138,6 @@ TEST(YearGraph, RefusedForAnUnknownTownOrYear) {
     for (const auto& [town, year] :
          {std::pair{-1, 2008}, std::pair{2, 2008}, std::pair{0, 1900}, std::pair{0, 2100}}) {
         EXPECT_FALSE(ComputeYearGraph(s, town, year).has_value()) << town << " " << year;
-        EXPECT_EQ(s.TownSelected, 1);
-        EXPECT_EQ(s.CurrentTimeZone, 2);
     }
 }
 

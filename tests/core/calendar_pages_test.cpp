@@ -128,8 +128,9 @@ TEST(CalendarPages, MonthPageHasOneRowPerDay) {
     for (const Case c : {Case{2008, 2, 29}, Case{2009, 2, 28}, Case{2008, 4, 30},
                          Case{2008, 12, 31}, Case{1900, 3, 31}, Case{2100, 1, 31}}) {
         ProgramState s = ParisState();
-        const std::string page =
-            MonthPageBytes(s, *s.SelectedTown(), ComputeMonthTables(s, c.year, c.month));
+        const std::string page = MonthPageBytes(
+            s, *s.SelectedTown(),
+            ComputeMonthTables(s.CurrentPlace(), s.CurrentConventionRecord(), c.year, c.month));
         EXPECT_EQ(Count(page, "<tr bgcolor="), static_cast<std::size_t>(c.days))
             << c.month << "/" << c.year;
         const std::string last = "<b>" + std::to_string(c.days) + "</b>";
@@ -144,7 +145,9 @@ TEST(CalendarPages, MonthPageHasOneRowPerDay) {
 
 TEST(CalendarPages, MonthPageRowColoursAndDayNumbers) {
     ProgramState s = ParisState();
-    const std::string page = MonthPageBytes(s, *s.SelectedTown(), ComputeMonthTables(s, 2008, 3));
+    const std::string page =
+        MonthPageBytes(s, *s.SelectedTown(),
+                       ComputeMonthTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008, 3));
     const std::vector<std::string> lines = SplitLines(page);
     // March 2008: Fridays on the 7th (odd) and the 14th (even).
     struct Case {
@@ -213,7 +216,9 @@ TEST(CalendarPages, RolloverTextAndTimesAfterMidnightStayInTheirCells) {
 
 TEST(CalendarPages, YearPageQuartersAndPageBreaks) {
     ProgramState s = ParisState();
-    const std::string page = YearPageBytes(s, *s.SelectedTown(), 2008, ComputeYearTables(s, 2008));
+    const std::string page =
+        YearPageBytes(s, *s.SelectedTown(), 2008,
+                      ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008));
     EXPECT_EQ(Count(page, "<div class=\"sautpage\"></div>"), 3u);
     EXPECT_EQ(Count(page, "<table "), 4u);
     EXPECT_LT(page.find("</table>"), page.find("sautpage")); // none before the first table
@@ -251,7 +256,8 @@ TEST(CalendarPages, YearPageWritesEmptyCellsPastTheEndOfEachMonth) {
     ProgramState s = ParisState();
     for (const int year : {2008, 2009}) {
         const std::string page =
-            YearPageBytes(s, *s.SelectedTown(), year, ComputeYearTables(s, year));
+            YearPageBytes(s, *s.SelectedTown(), year,
+                          ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), year));
         for (int month = 1; month <= 12; ++month) {
             const int days = DaysInMonth(month, year);
             for (int day = 28; day <= 31; ++day) {
@@ -270,7 +276,9 @@ TEST(CalendarPages, YearPageWritesEmptyCellsPastTheEndOfEachMonth) {
 
 TEST(CalendarPages, YearPageColoursEvenOddPerRowFridayPerMonth) {
     ProgramState s = ParisState();
-    const std::string page = YearPageBytes(s, *s.SelectedTown(), 2008, ComputeYearTables(s, 2008));
+    const std::string page =
+        YearPageBytes(s, *s.SelectedTown(), 2008,
+                      ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008));
     // 1 February 2008 is a Friday; 1 January a Tuesday, 1 March a Saturday.
     EXPECT_TRUE(
         YearCells(page, 2, 1)
@@ -300,8 +308,10 @@ TEST(CalendarPages, TownAndCountryNamesAreEscaped) {
     ProgramState s = ParisState();
     TownData town{"\"Quoted\"", "Ivry&Co<script>", 2.35, 48.85, 1, 0, 1};
     const std::string place = "&quot;Quoted&quot; : Ivry&amp;Co&lt;script&gt;";
-    const std::string month = MonthPageBytes(s, town, ComputeMonthTables(s, 2008, 3));
-    const std::string year = YearPageBytes(s, town, 2008, ComputeYearTables(s, 2008));
+    const std::string month = MonthPageBytes(
+        s, town, ComputeMonthTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008, 3));
+    const std::string year = YearPageBytes(
+        s, town, 2008, ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008));
     EXPECT_NE(month.find("\t\t<h1>Mars 2008 - " + place + "</h1>\r\n"), std::string::npos);
     EXPECT_EQ(Count(year, "\t\t<h1>Ann\xE9"
                           "e 2008 - " +
@@ -408,7 +418,9 @@ TEST(CalendarPages, RunningAgainOverwritesThePageAndLeavesOtherPages) {
         << std::string(50000, 'x'); // longer than the page: nothing of it may remain
     ASSERT_TRUE(WriteMonthCalendar(s, 2008, 3).ok);
     const std::string march = ReadFile(folder.File("Paris_Mars2008.html"));
-    EXPECT_EQ(march, MonthPageBytes(s, *s.SelectedTown(), ComputeMonthTables(s, 2008, 3)));
+    EXPECT_EQ(march, MonthPageBytes(s, *s.SelectedTown(),
+                                    ComputeMonthTables(s.CurrentPlace(),
+                                                       s.CurrentConventionRecord(), 2008, 3)));
 
     ASSERT_TRUE(WriteYearCalendar(s, 2008).ok);
     s.TownList[0].latitude = 43.3; // same town name, other place: the second run replaces the first
@@ -417,7 +429,9 @@ TEST(CalendarPages, RunningAgainOverwritesThePageAndLeavesOtherPages) {
     ASSERT_TRUE(WriteYearCalendar(s, 2008).ok);
     const std::string second = ReadFile(folder.File("Paris_2008.html"));
     EXPECT_NE(first, second);
-    EXPECT_EQ(second, YearPageBytes(s, *s.SelectedTown(), 2008, ComputeYearTables(s, 2008)));
+    EXPECT_EQ(second, YearPageBytes(
+                          s, *s.SelectedTown(), 2008,
+                          ComputeYearTables(s.CurrentPlace(), s.CurrentConventionRecord(), 2008)));
     EXPECT_EQ(ReadFile(folder.File("Paris_Mars2008.html")), march);
     EXPECT_EQ(folder.Names().size(), 2u);
 }
@@ -459,16 +473,22 @@ TEST(CalendarPages, ProgramStateAfterwards) {
     s.Verbose = 1;
     s.TownList.push_back(TownData{"Egypt", "Cairo", 31.2357, 30.0444, 2, 0, 2});
     s.NumberOfTowns = 2;
+    s.SetDate(2008, 12, 21);
+    s.ComputePrayerTimes();
+    sink.lines.clear();
+    const DayTimes picked = s.Times;
     const double longitude = s.CurrentLongitude;
     ASSERT_TRUE(WriteYearCalendar(s, 2009).ok);
-    EXPECT_EQ(s.Verbose, 1);
+    ASSERT_TRUE(WriteMonthCalendar(s, 2008, 2).ok);
     EXPECT_TRUE(sink.lines.empty()); // the batch never writes into the report
     EXPECT_EQ(s.TownSelected, 0);
     EXPECT_EQ(s.CurrentLongitude, longitude);
-    EXPECT_EQ(s.Year, 2009);
-    ASSERT_TRUE(WriteMonthCalendar(s, 2008, 2).ok);
-    EXPECT_EQ(s.Month, 2);
-    EXPECT_EQ(s.Day, 30);
+    // The picked date and its times stay what the captions show.
+    EXPECT_EQ(s.Year, 2008);
+    EXPECT_EQ(s.Month, 12);
+    EXPECT_EQ(s.Day, 21);
+    EXPECT_EQ(s.Times.final, picked.final);
+    EXPECT_EQ(s.Times.date.month, 12);
 }
 
 TEST(CalendarPages, DialogYearList) {

@@ -37,13 +37,13 @@ TEST(MoonPosition, ReferenceInstantValues) {
     }
     EXPECT_EQ(m.d0, -3148);
     EXPECT_EQ(m.keplerPasses, 2);
-    // What the commands after it read.
-    EXPECT_EQ(r.state.Year, 1991);
-    EXPECT_EQ(r.state.Month, 5);
-    EXPECT_EQ(r.state.Day, 19);
-    EXPECT_DOUBLE_EQ(r.state.UT, 13.0);
-    EXPECT_EQ(r.state.TZ_eff, 2);
-    EXPECT_DOUBLE_EQ(r.state.T, JulianCentury(19, 5, 1991, 13.0));
+    // The universal instant it was computed for.
+    EXPECT_EQ(m.instant.date.year, 1991);
+    EXPECT_EQ(m.instant.date.month, 5);
+    EXPECT_EQ(m.instant.date.day, 19);
+    EXPECT_DOUBLE_EQ(m.instant.ut, 13.0);
+    EXPECT_EQ(m.instant.tzEff, 2);
+    EXPECT_DOUBLE_EQ(m.T, JulianCentury(19, 5, 1991, 13.0));
 }
 
 TEST(MoonPosition, ReferenceInstantReportLineByLine) {
@@ -162,7 +162,7 @@ TEST(MoonPosition, ReportOffWritesNothingAndComputesTheSame) {
     EXPECT_EQ(a.delta, b.delta);
     EXPECT_EQ(a.azimuth, b.azimuth);
     EXPECT_EQ(a.altitude, b.altitude);
-    EXPECT_EQ(on.state.T, off.state.T);
+    EXPECT_EQ(a.T, b.T);
 }
 
 } // namespace

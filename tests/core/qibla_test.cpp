@@ -68,9 +68,9 @@ TEST(QiblaBearing, DueWestOnTheKaabasLatitudeHeadsNorthOfEast) {
 
 TEST(Qibla, TextsAndReportForParisAtNoon) {
     KiblaState k;
-    k.state.Calc_haz(2008, 12, 21, 12, 0, 0);
+    const SunPosition sun = k.state.Calc_haz(2008, 12, 21, 12, 0, 0);
     k.sink.lines.clear();
-    const QiblaView v = k.state.CalculKibla();
+    const QiblaView v = k.state.CalculKibla(sun);
     EXPECT_EQ(v.dateText, Latin1("Date : Dimanche 21/12/2008 à 11h00'00\" UT  TZ (include DST)=1"));
     EXPECT_EQ(v.qiblaText, Latin1("Quibla de ce lieu à partir du Nord :  119.153879° ie "
                                   "119°09'14\""));
@@ -93,11 +93,11 @@ TEST(Qibla, TextsAndReportForParisAtNoon) {
 TEST(Qibla, ReportOffSetsTheLabelsAndWritesNothing) {
     KiblaState on;
     KiblaState off(0);
-    on.state.Calc_haz(2008, 12, 21, 12, 0, 0);
-    off.state.Calc_haz(2008, 12, 21, 12, 0, 0);
+    const SunPosition onSun = on.state.Calc_haz(2008, 12, 21, 12, 0, 0);
+    const SunPosition offSun = off.state.Calc_haz(2008, 12, 21, 12, 0, 0);
     on.sink.lines.clear();
-    const QiblaView a = on.state.CalculKibla();
-    const QiblaView b = off.state.CalculKibla();
+    const QiblaView a = on.state.CalculKibla(onSun);
+    const QiblaView b = off.state.CalculKibla(offSun);
     EXPECT_EQ(on.sink.lines.size(), 7u);
     EXPECT_TRUE(off.sink.lines.empty());
     EXPECT_EQ(a.dateText, b.dateText); // with its day name
@@ -146,9 +146,9 @@ TEST(Qibla, DateAndLocalTimeAcrossMidnight) {
     for (const Case& c : cases) {
         KiblaState k(0);
         k.Town(c.town);
-        k.state.Calc_haz(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute,
-                         c.local.second);
-        const QiblaView v = k.state.CalculKibla();
+        const SunPosition sun = k.state.Calc_haz(c.local.year, c.local.month, c.local.day,
+                                                 c.local.hour, c.local.minute, c.local.second);
+        const QiblaView v = k.state.CalculKibla(sun);
         EXPECT_EQ(v.dateText, Latin1(c.dateText)) << c.what;
         EXPECT_NE(v.sunText.find(Latin1(c.clock)), std::string::npos)
             << c.what << ": " << v.sunText;
@@ -230,7 +230,7 @@ TEST(Qibla, ArrowsFollowTheBearingsEvenAtNight) {
     KiblaState k(0);
     const SunPosition sun = k.state.Calc_haz(2008, 12, 21, 0, 30, 0);
     ASSERT_LT(sun.altitude, 0);
-    const QiblaView v = k.state.CalculKibla();
+    const QiblaView v = k.state.CalculKibla(sun);
     EXPECT_DOUBLE_EQ(v.sun.bearing, sun.azimuth - kPi);
     EXPECT_DOUBLE_EQ(v.kaaba.bearing, v.bearing);
     // Near its lowest at half past midnight, the Sun is close to north: its

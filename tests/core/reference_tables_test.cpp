@@ -307,7 +307,7 @@ TEST_P(ReferenceTable, EngineAgreesWithinTheTolerance) {
             if (!row.minutes[p]) {
                 continue;
             }
-            const std::string actual = FormatHoursMinutes(s.FinalTimes[p]);
+            const std::string actual = FormatHoursMinutes(s.Times.final[p]);
             const std::optional<int> got = ClockMinutes(actual);
             ASSERT_TRUE(got.has_value())
                 << t.place << " " << row.date << " " << kPrayerNames[p] << ": expected "

@@ -248,8 +248,6 @@ TEST(SunPosition, DateLineNamesTheDayItPrints) {
     for (const Case& c : cases) {
         SunReporter r;
         r.Town(c.town);
-        // Whatever T an earlier computation left must not name the day.
-        r.state.T = 5;
         r.state.Calc_haz(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute,
                          c.local.second);
         ASSERT_GE(r.sink.lines.size(), 4u) << c.what;
@@ -257,19 +255,14 @@ TEST(SunPosition, DateLineNamesTheDayItPrints) {
     }
 }
 
-TEST(SunPosition, StateKeepsWhatTheQiblaReads) {
+TEST(SunPosition, ValueCarriesTheUniversalInstantTheQiblaReads) {
     SunReporter r(0);
     const SunPosition p = r.state.Calc_haz(2009, 1, 1, 0, 30, 0);
-    EXPECT_EQ(r.state.Year, 2008);
-    EXPECT_EQ(r.state.Month, 12);
-    EXPECT_EQ(r.state.Day, 31);
-    EXPECT_EQ(r.state.TZ_eff, 1);
-    EXPECT_DOUBLE_EQ(r.state.UT, 23.5);
-    EXPECT_DOUBLE_EQ(r.state.T, p.T);
-    EXPECT_DOUBLE_EQ(r.state.SunAzimuth, p.azimuth);
-    EXPECT_DOUBLE_EQ(r.state.SunAltitude, p.altitude);
-    EXPECT_DOUBLE_EQ(r.state.Tau, p.tau);
-    EXPECT_DOUBLE_EQ(r.state.Theta, p.theta);
+    EXPECT_EQ(p.instant.date.year, 2008);
+    EXPECT_EQ(p.instant.date.month, 12);
+    EXPECT_EQ(p.instant.date.day, 31);
+    EXPECT_EQ(p.instant.tzEff, 1);
+    EXPECT_DOUBLE_EQ(p.instant.ut, 23.5);
     EXPECT_LT(p.altitude, -1.0); // half past midnight: well below the horizon
     EXPECT_EQ(r.state.Verbose, 0) << "the command, not the computation, switches the report on";
 }

@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CivilDate d = ModelDate(choice);
     state.SetDate(d.year, d.month, d.day);
     state.ComputePrayerTimes();
-    for (double t : state.FinalTimes) {
+    for (double t : state.Times.final) {
         fuzz::Check(!FormatHoursMinutes(t).empty(), "every time has a text");
     }
-    state.Calc_haz(d.year, d.month, d.day, hour, minute, 0);
-    const QiblaView qibla = state.CalculKibla();
+    const SunPosition sun = state.Calc_haz(d.year, d.month, d.day, hour, minute, 0);
+    const QiblaView qibla = state.CalculKibla(sun);
     static_cast<void>(qibla);
     state.Moonposition(d.year, d.month, d.day, hour, minute, 0);
     fuzz::Check(sink.length > 0, "the verbose report is written");

@@ -242,15 +242,14 @@ class MainWindowTest : public QObject {
         TFormMain& w = program->Main();
         const QStringList fields = FieldTexts(w);
         const QString caption = Caption(w);
-        const auto finals = w.State().FinalTimes;
-        const double t = w.State().T;
+        const DayTimes day = w.State().Times;
 
         TimePicker(w).setTime(QTime(23, 30, 0));
         QCOMPARE(TimePicker(w).time(), QTime(23, 30, 0));
         QCOMPARE(FieldTexts(w), fields);
         QCOMPARE(Caption(w), caption);
-        QVERIFY(w.State().FinalTimes == finals);
-        QCOMPARE(w.State().T, t);
+        QVERIFY(w.State().Times.final == day.final);
+        QVERIFY(w.State().Times.raw == day.raw);
     }
 
     // The report opens at its designed 420 pixels under the panels and

@@ -3,7 +3,7 @@
 // the place, and where and with which names their report goes.
 
 #include "astro/primitives.h"
-#include "state/host.h"
+#include "astro/report_sink.h"
 
 #include <cstdint>
 #include <span>

@@ -11,10 +11,6 @@ namespace duskwheel {
 
 namespace {
 
-// 1/36525 and 1/60 as the model's constants: multiplied, never divided, so
-// that every caller rounds the same way.
-constexpr double kInvJulianCentury = 2.7378507871321012e-05;
-
 // Beyond this size a value means no clock time or angle, and its whole part
 // would not fit the integer fields of the formats: it shows a placeholder.
 constexpr double kFormatLimit = 1e9;
@@ -24,14 +20,6 @@ bool Formattable(double x) {
 }
 
 } // namespace
-
-double ReduceDegrees(double degrees) {
-    double r = degrees - 360.0 * std::trunc(degrees / 360.0);
-    if (r < 0) {
-        r += 360.0;
-    }
-    return r;
-}
 
 std::string Printf(const char* format, ...) {
     std::va_list args;
@@ -50,32 +38,28 @@ std::string Printf(const char* format, ...) {
     return text;
 }
 
-double JulianDay(int day, int month, int year, double hourUT) {
+double JulianDayBase(int day, int month, int year) {
     if (month <= 2) {
         year -= 1;
         month += 12;
     }
     const int a = static_cast<int>(std::trunc(365.25 * year));
     const int b = static_cast<int>(std::trunc(30.6001 * (month + 1)));
-    return (a + b - 15) + 1720996.5 + day + hourUT / 24;
+    // The fixed -15 is the Gregorian correction of 1900-2099.
+    return (a + b - 15) + 1720996.5 + day;
+}
+
+double JulianDay(int day, int month, int year, double hourUT) {
+    return JulianDayBase(day, month, year) + hourUT / 24;
 }
 
 double JulianCentury(int day, int month, int year, double hourUT) {
-    return (JulianDay(day, month, year, hourUT) - 2451545) * kInvJulianCentury;
+    return JulianCenturyAt(JulianDayBase(day, month, year), hourUT);
 }
 
 void SunMeanElements(double T, double& meanAnomaly, double& meanLongitude) {
     meanAnomaly = ReduceDegrees(357.5291 + 35999.0503 * T - 0.0001559 * T * T - 4.8e-7 * T * T * T);
     meanLongitude = ReduceDegrees(280.46645 + 36000.76983 * T + 0.0003032 * T * T);
-}
-
-double SunTrueLongitude(double T) {
-    const double m = 357.5291 + 35999.0503 * T - 0.0001559 * T * T - 4.8e-7 * T * T * T;
-    const double l0 = 280.46645 + 36000.76983 * T + 0.0003032 * T * T;
-    const double c = (1.9146 - 0.004817 * T - 0.000014 * T * T) * std::sin(m * kDegToRad) +
-                     (0.019993 - 0.000101 * T) * std::sin(2 * kDegToRad * m) +
-                     0.00029 * std::sin(3 * kDegToRad * m);
-    return ReduceDegrees(l0 + c) * kDegToRad;
 }
 
 void SunEquatorial(double T, double eclipticLongitude, double& rightAscension,
@@ -88,6 +72,14 @@ void SunEquatorial(double T, double eclipticLongitude, double& rightAscension,
     declination = std::atan2(s, c);
     // Half-angle form: stays exact near RA = +-pi where atan(y/x) flips.
     rightAscension = 2 * std::atan2(y, std::cos(eclipticLongitude) + c);
+}
+
+double SunRightAscension(double T, double eclipticLongitude) {
+    const double eps = (23.4393 - 0.013 * T) * kDegToRad;
+    const double sinL = std::sin(eclipticLongitude);
+    const double s = std::sin(eps) * sinL;
+    const double c = std::sqrt(1 - s * s);
+    return 2 * std::atan2(std::cos(eps) * sinL, std::cos(eclipticLongitude) + c);
 }
 
 double SiderealTime(double T) {
@@ -109,15 +101,7 @@ void HorizontalCoordinates(double latitude, double hourAngle, double declination
     azimuth = a == 0 ? 0.0 : a; // never hand out -0
 }
 
-double RadiansToHours(double angle) {
-    return angle * 12 * (1 / kPi);
-}
-
-double HoursToRadians(double hours) {
-    return hours * kPi * (1.0 / 12);
-}
-
-double WeekdayShift(int timeZone) {
+double WeekdayShift(double timeZone) {
     // In doubles: the same value for every real zone, and no overflow for any int.
     return (timeZone + 12.0) / 24.0 / 36525;
 }
@@ -145,7 +129,7 @@ int DaysInMonth(int month, int year) {
     }
 }
 
-bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
+bool IsDstActive(int year, int month, int day, int rule, double timeZone) {
     int startMonth = 3;
     int endMonth = 10;
     int weekday = 6;
@@ -178,6 +162,11 @@ bool IsDstActive(int year, int month, int day, int rule, int timeZone) {
 int ZoneOnDate(int year, int month, int day, int timeZone, int rule) {
     const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
     return timeZone + (dst ? 1 : 0);
+}
+
+double ZoneHoursOnDate(int year, int month, int day, double timeZone, int rule) {
+    const bool dst = rule != 0 && IsDstActive(year, month, day, rule, timeZone);
+    return dst ? timeZone + 1 : timeZone;
 }
 
 std::string FormatDegrees(double angle) {

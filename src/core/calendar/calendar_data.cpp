@@ -23,19 +23,20 @@ int DialogYearIndex(int year) {
     return year - kDialogFirstYear;
 }
 
-MonthTables ComputeMonthTables(ProgramState& state, int year, int month) {
+MonthTables ComputeMonthTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
+                               int year, int month) {
     MonthTables m;
     m.year = year;
     m.month = month;
-    m.days = DaysInMonth(month, year);
-    state.ComputeMonth(year, month, m.times, m.weekdays);
+    m.days = ComputeMonthTimes(place, convention, year, month, m.times, m.weekdays);
     return m;
 }
 
-YearTables ComputeYearTables(ProgramState& state, int year) {
+YearTables ComputeYearTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
+                             int year) {
     YearTables tables;
     for (int m = 1; m <= 12; ++m) {
-        tables[static_cast<std::size_t>(m - 1)] = ComputeMonthTables(state, year, m);
+        tables[static_cast<std::size_t>(m - 1)] = ComputeMonthTables(place, convention, year, m);
     }
     return tables;
 }

@@ -3,7 +3,7 @@
 // They are computed once, before anything is written or drawn, and then only
 // read: a page or a plot never recomputes a time.
 
-#include "state/program_state.h"
+#include "astro/prayer_times.h"
 
 #include <array>
 
@@ -34,11 +34,11 @@ inline constexpr int kDialogLastYear = 2049;
 // The entry to preselect for a year, or -1 (no selection) when the list lacks it.
 int DialogYearIndex(int year);
 
-// One month for the current location and convention. The report is kept quiet
-// and Verbose restored; the computation date is left as the batch leaves it
-// (that year and month, day N + 1), like every other batch caller.
-MonthTables ComputeMonthTables(ProgramState& state, int year, int month);
+// One month of a place under a convention, without a report.
+MonthTables ComputeMonthTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
+                               int year, int month);
 // The twelve months, January first, all computed before the call returns.
-YearTables ComputeYearTables(ProgramState& state, int year);
+YearTables ComputeYearTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
+                             int year);
 
 } // namespace duskwheel

@@ -272,7 +272,8 @@ PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
         return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
-    const MonthTables tables = ComputeMonthTables(state, year, month);
+    const MonthTables tables =
+        ComputeMonthTables(state.CurrentPlace(), state.CurrentConventionRecord(), year, month);
     return WritePage(state, MonthPageFileName(state, town.Name, year, month),
                      MonthPageBytes(state, town, tables));
 }
@@ -288,7 +289,8 @@ PageWriteResult WriteYearCalendar(ProgramState& state, int year) {
     }
     const TownData town = *selected;
     // All twelve months are computed before the first byte is written.
-    const YearTables tables = ComputeYearTables(state, year);
+    const YearTables tables =
+        ComputeYearTables(state.CurrentPlace(), state.CurrentConventionRecord(), year);
     return WritePage(state, YearPageFileName(town.Name, year),
                      YearPageBytes(state, town, year, tables));
 }

@@ -1,6 +1,7 @@
 #include "calendar/prayer_export.h"
 
 #include "astro/observer.h"
+#include "astro/prayer_times.h"
 #include "config/latin1.h"
 
 #include <algorithm>
@@ -78,33 +79,17 @@ int UtcOffsetMinutesOn(const ProgramState& state, const CivilDate& date) {
            ZoneOnDate(date.year, date.month, date.day, state.CurrentTimeZone, state.CurrentDST);
 }
 
-ExportDay ComputeExportDay(ProgramState& state, const CivilDate& date) {
-    const std::int32_t verbose = state.Verbose;
-    state.Verbose = 0;
-    state.SetDate(date.year, date.month, date.day);
-    state.ComputePrayerTimes();
-
+ExportDay ComputeExportDay(const ProgramState& state, const CivilDate& date) {
+    // The engine alone, without the report: the state's picked day and its
+    // results stay as the user left them.
+    const DayTimes times =
+        ComputeDayTimes(state.CurrentPlace(), state.CurrentConventionRecord(), date, {});
     ExportDay day;
     day.date = date;
     const int offset = UtcOffsetMinutesOn(state, date);
-    for (int p = 0; p < kPrayerCount; ++p) {
-        day.times[static_cast<std::size_t>(p)] = {state.FinalTimes[static_cast<std::size_t>(p)],
-                                                  true, offset};
+    for (std::size_t p = 0; p < kPrayerCount; ++p) {
+        day.times[p] = {times.final[p], times.status[p] == PrayerStatus::Found, offset};
     }
-    // The day computation keeps no status: ask each prayer's hour again on
-    // the same date and transit (the times above are already taken). Zuhr,
-    // the transit, is always there.
-    const DuskwheelConfigStruct& c = state.CurrentConventionRecord();
-    for (Prayer p : {Fajr, Chourouk, Asr, Maghrib, Isha}) {
-        if (p == Isha && c.Isha_is_Maghrib) {
-            // Counted from Maghrib, it exists when Maghrib does.
-            day.times[Isha].reached = day.times[Maghrib].reached;
-            continue;
-        }
-        double ignored = 0;
-        day.times[static_cast<std::size_t>(p)].reached = state.ComputePrayerHour(p, ignored) == 0;
-    }
-    state.Verbose = verbose;
     return day;
 }
 

@@ -48,8 +48,8 @@ std::vector<PrayerEvent> PrayerEvents(std::span<const ExportDay> days,
 int UtcOffsetMinutesOn(const ProgramState& state, const CivilDate& date);
 
 // The final times of one date for the town in use, with whether each was
-// reached. The report stays quiet; the computation date is left at `date`.
-ExportDay ComputeExportDay(ProgramState& state, const CivilDate& date);
+// reached. The report stays quiet and the state is not changed.
+ExportDay ComputeExportDay(const ProgramState& state, const CivilDate& date);
 
 // The longest run of days one export takes: three years.
 inline constexpr int kMaxExportDays = 3 * 365 + 1;

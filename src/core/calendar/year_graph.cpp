@@ -9,18 +9,6 @@ namespace duskwheel {
 
 namespace {
 
-// Puts TownSelected and the current location back when the graph is done.
-class LocationKeeper {
-  public:
-    explicit LocationKeeper(ProgramState& s) : s_(s), saved_(s.SaveSelection()) {}
-    ~LocationKeeper() { s_.RestoreSelection(saved_); }
-    LocationKeeper(const LocationKeeper&) = delete;
-    LocationKeeper& operator=(const LocationKeeper&) = delete;
-
-  private:
-    ProgramState& s_;
-    ProgramState::Selection saved_;
-};
 const MonthTables& MonthAt(const YearGraph& graph, DayCursor cursor) {
     return graph.months[static_cast<std::size_t>(std::clamp(cursor.month, 0, 11))];
 }
@@ -31,7 +19,7 @@ std::size_t RowAt(const MonthTables& month, DayCursor cursor) {
 
 } // namespace
 
-std::optional<YearGraph> ComputeYearGraph(ProgramState& state, int townIndex, int year) {
+std::optional<YearGraph> ComputeYearGraph(const ProgramState& state, int townIndex, int year) {
     if (townIndex < 0 || static_cast<std::size_t>(townIndex) >= state.TownList.size() ||
         !CalendarYearInRange(year)) {
         return std::nullopt;
@@ -42,11 +30,8 @@ std::optional<YearGraph> ComputeYearGraph(ProgramState& state, int townIndex, in
     for (int m = 0; m < 12; ++m) {
         graph.monthNames[static_cast<std::size_t>(m)] = state.MonthName(m);
     }
-    {
-        LocationKeeper keep(state);
-        state.ApplyTown(townIndex);
-        graph.months = ComputeYearTables(state, year);
-    }
+    graph.months = ComputeYearTables(PlaceOfTown(graph.town),
+                                     state.ConventionRecord(graph.town.Convention), year);
     return graph;
 }
 

@@ -25,12 +25,10 @@ struct YearGraph {
     std::array<std::string, 12> monthNames{}; // French, Latin-1, January first
 };
 
-// Computes the year for town `townIndex` of the town list. TownSelected, the
-// current location and Verbose are exactly what they were before the call,
-// even when the selected town's record has been edited without being applied.
-// Nothing when the index is not a town of the list or the year is outside
-// CalendarYearInRange.
-std::optional<YearGraph> ComputeYearGraph(ProgramState& state, int townIndex, int year);
+// Computes the year for town `townIndex` of the town list, from its record as
+// the list holds it now; the state is only read. Nothing when the index is not
+// a town of the list or the year is outside CalendarYearInRange.
+std::optional<YearGraph> ComputeYearGraph(const ProgramState& state, int townIndex, int year);
 
 // --- the day cursor and its scroll bar
 inline constexpr int kDayScrollMin = 0;

@@ -1,6 +1,6 @@
 // The Sun, Qibla, Moon and Hijri commands on the program state: they hand the
 // current location, the report target and the picked instant to the pure
-// computations and keep what later commands read.
+// computations and return their values; only the Hijri date is kept.
 
 #include "state/program_state.h"
 
@@ -25,43 +25,20 @@ Observer ProgramState::CurrentObserver() const {
     return {CurrentLatitude, CurrentLongitude, CurrentTimeZone, CurrentDST, CurrentConvention};
 }
 
-SunPosition ProgramState::Calc_haz(int year, int month, int day, int hour, int minute, int second) {
-    const SunPosition p =
-        SunPositionAt(CurrentObserver(), {year, month, day, hour, minute, second}, ReportTarget());
-    SetDate(p.instant.date.year, p.instant.date.month, p.instant.date.day);
-    TZ_eff = p.instant.tzEff;
-    UT = p.instant.ut;
-    T = p.T;
-    L = p.L;
-    RA = p.RA;
-    Delta = p.delta;
-    Theta0 = p.theta0;
-    Theta = p.theta;
-    Tau = p.tau;
-    SunAltitude = p.altitude;
-    SunAzimuth = p.azimuth;
-    return p;
+SunPosition ProgramState::Calc_haz(int year, int month, int day, int hour, int minute,
+                                   int second) const {
+    return SunPositionAt(CurrentObserver(), {year, month, day, hour, minute, second},
+                         ReportTarget());
 }
 
-QiblaView ProgramState::CalculKibla() const {
-    SunPosition sun;
-    sun.instant.date = {Year, Month, Day};
-    sun.instant.ut = UT;
-    sun.instant.tzEff = TZ_eff;
-    sun.T = T;
-    sun.azimuth = SunAzimuth;
+QiblaView ProgramState::CalculKibla(const SunPosition& sun) const {
     return ComputeQibla(CurrentObserver(), sun, ReportTarget());
 }
 
 MoonPosition ProgramState::Moonposition(int year, int month, int day, int hour, int minute,
-                                        int second) {
-    const MoonPosition p =
-        MoonPositionAt(CurrentObserver(), {year, month, day, hour, minute, second}, ReportTarget());
-    SetDate(p.instant.date.year, p.instant.date.month, p.instant.date.day);
-    TZ_eff = p.instant.tzEff;
-    UT = p.instant.ut;
-    T = p.T;
-    return p;
+                                        int second) const {
+    return MoonPositionAt(CurrentObserver(), {year, month, day, hour, minute, second},
+                          ReportTarget());
 }
 
 std::optional<HijriConversion> ProgramState::Hidjraconversion(int year, int month, int day) {

@@ -8,10 +8,12 @@
 // reading that failed) no time is presented as a town's: the caption says so
 // and the times are empty.
 
+#include "astro/prayer_times.h"
 #include "astro/primitives.h"
 #include "state/records.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,15 +25,24 @@ class ProgramState;
 std::string NoTownText();
 
 // Country, ", ", Name, "  le ", the French day name, " ", d/m/yyyy of the
-// computation date: "France, Paris  le Dimanche 21/12/2008".
+// day: "France, Paris  le Dimanche 21/12/2008".
+std::string TownDateCaption(const TownData& town, const DayTimes& day,
+                            std::span<const std::string> dayNames);
+// The same for the town in use and the day it last computed.
 std::string TownDateCaption(const ProgramState& state);
 
-// The six final times as hh:mm, Fajr first; six empty texts without a town.
+// The six final times as hh:mm, Fajr first.
+std::array<std::string, kPrayerCount> ShownTimes(const DayTimes& day);
+// Those of the day last computed; six empty texts without a town.
 std::array<std::string, kPrayerCount> ShownTimes(const ProgramState& state);
 
 // Nine lines: the town's name (not its country), the day name, d/m/yyyy, a
 // rule, then Fajr, Zuhr, Asr, Maghrib and Isha with their times (no
-// Chourouk). Without a town: "Duskwheel" and NoTownText() on two lines.
+// Chourouk).
+std::string TrayHintText(const TownData& town, const DayTimes& day,
+                         std::span<const std::string> dayNames);
+// The same for the town in use and the day it last computed. Without a town:
+// "Duskwheel" and NoTownText() on two lines.
 std::string TrayHintText(const ProgramState& state);
 
 // "hh:mm:ss", each part on two digits.

@@ -3,16 +3,11 @@
 // way to tell the user about failures. The windowed program and the command
 // line each provide their own.
 
+#include "astro/report_sink.h"
+
 #include <string>
 
 namespace duskwheel {
-
-// Receives the verbose report, one line of Latin-1 text at a time.
-class ReportSink {
-  public:
-    virtual ~ReportSink() = default;
-    virtual void AppendLine(const std::string& line) = 0;
-};
 
 class Host {
   public:

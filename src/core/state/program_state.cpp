@@ -57,21 +57,6 @@ bool ProgramState::HasTown() const {
     return townApplied_ && SelectedTown() != nullptr;
 }
 
-ProgramState::Selection ProgramState::SaveSelection() const {
-    return {TownSelected, CurrentLongitude,  CurrentLatitude, CurrentTimeZone,
-            CurrentDST,   CurrentConvention, townApplied_};
-}
-
-void ProgramState::RestoreSelection(const Selection& saved) {
-    TownSelected = saved.townSelected;
-    CurrentLongitude = saved.longitude;
-    CurrentLatitude = saved.latitude;
-    CurrentTimeZone = saved.timeZone;
-    CurrentDST = saved.dst;
-    CurrentConvention = saved.convention;
-    townApplied_ = saved.applied;
-}
-
 const TownData* ProgramState::SelectedTown() const {
     if (TownSelected < 0 || static_cast<std::size_t>(TownSelected) >= TownList.size()) {
         return nullptr;
@@ -146,24 +131,42 @@ void ProgramState::ClearTowns() {
 }
 
 const DuskwheelConfigStruct& ProgramState::CurrentConventionRecord() const {
-    if (CurrentConvention < 0 || CurrentConvention >= kConventionCount) {
+    return ConventionRecord(CurrentConvention);
+}
+
+const DuskwheelConfigStruct& ProgramState::ConventionRecord(int index) const {
+    if (index < 0 || index >= kConventionCount) {
         return Conventions[0];
     }
-    return Conventions[static_cast<std::size_t>(CurrentConvention)];
+    return Conventions[static_cast<std::size_t>(index)];
+}
+
+DayPlace ProgramState::CurrentPlace() const {
+    return {CurrentLatitude, CurrentLongitude, static_cast<double>(CurrentTimeZone), CurrentDST,
+            CurrentConvention};
+}
+
+DayPlace PlaceOfTown(const TownData& town) {
+    // The same conversion as ApplyTown's, so that a town's times do not
+    // depend on whether it is the town in use.
+    return {town.latitude * kDegToRad, town.longitude * kDegToRad,
+            static_cast<double>(town.TimeZone), town.DST, town.Convention};
+}
+
+const DayTimes& ProgramState::ComputePrayerTimes() {
+    const CivilDate date{Year, Month, Day};
+    if (Verbose != 0 && Sink != nullptr) {
+        Times = ComputeDayTimes(CurrentPlace(), CurrentConventionRecord(), date, ReportTarget());
+    } else {
+        Times = ComputeDayTimes(CurrentPlace(), CurrentConventionRecord(), date, ReportContext{});
+    }
+    return Times;
 }
 
 void ProgramState::SetDate(int year, int month, int day) {
     Year = static_cast<std::uint16_t>(year);
     Month = static_cast<std::uint16_t>(month);
     Day = static_cast<std::uint16_t>(day);
-}
-
-int ProgramState::ComputationWeekday() const {
-    return DayOfWeek(T + WeekdayShift(TZ_eff));
-}
-
-std::string ProgramState::ComputationDateText() const {
-    return std::to_string(Day) + "/" + std::to_string(Month) + "/" + std::to_string(Year);
 }
 
 std::string ProgramState::FilePath(const std::string& fileName) const {

@@ -1,10 +1,13 @@
 #pragma once
 // The one program-state object: conventions, towns, the current location, the
-// computation date, the working values of the solar model, the day's results
-// and the name tables. The windows and the command line are views on it.
+// computation date, the day's results and the name tables. The computations
+// themselves are pure functions of astro/; the state hands them what they
+// read and keeps what later commands show. The windows and the command line
+// are views on it.
 
 #include "astro/hijri.h"
 #include "astro/moon.h"
+#include "astro/prayer_times.h"
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
 #include "config/saved_config.h"
@@ -20,11 +23,6 @@
 #include <string>
 
 namespace duskwheel {
-
-using MonthRow = std::array<double, kPrayerCount>;
-inline constexpr int kMaxMonthDays = 31;
-using MonthTable = std::array<MonthRow, kMaxMonthDays>;
-using WeekdayList = std::array<std::int32_t, kMaxMonthDays>;
 
 struct ParsedConfig;
 
@@ -73,19 +71,9 @@ class ProgramState {
     std::uint16_t Month = 0;
     std::uint16_t Day = 0;
 
-    // --- working values of the last solar evaluation
-    std::int32_t TZ_eff = 0;
-    double T = 0;      // Julian centuries
-    double L = 0;      // true ecliptic longitude
-    double RA = 0;     // right ascension
-    double Delta = 0;  // declination
-    double Theta0 = 0; // Greenwich mean sidereal time of the last transit or Sun report
-    double h0 = 0;     // target altitude of the prayer last computed
-    double Tau = 0;    // hour angle last found
-
-    // --- the day's results, decimal local hours indexed by Prayer
-    std::array<double, kPrayerCount> RawTimes{};
-    std::array<double, kPrayerCount> FinalTimes{};
+    // The day ComputePrayerTimes last computed: its date, times and statuses;
+    // the captions, the shown times and the tray hint read it.
+    DayTimes Times;
 
     // The day the live refresh last recomputed for (days since 30 December 1899).
     double LastRefreshDate = 0;
@@ -121,21 +109,6 @@ class ProgramState {
     // the results as that town's times.
     bool HasTown() const;
 
-    // TownSelected and the current location, to be put back after a command
-    // that computes for another town.
-    struct Selection {
-        std::int32_t townSelected = 0;
-        double longitude = 0;
-        double latitude = 0;
-        std::int32_t timeZone = 0;
-        std::int32_t dst = 0;
-        std::int32_t convention = 0;
-        bool applied = false;
-    };
-    Selection SaveSelection() const;
-    // Field by field: applying the old index again would pick up edits of that
-    // town's record that the user has not applied.
-    void RestoreSelection(const Selection& saved);
     const TownData* SelectedTown() const;
 
     // The town list as the editors and the commands change it. Each keeps
@@ -157,23 +130,17 @@ class ProgramState {
     // The convention the computations use; convention 0 should CurrentConvention
     // ever fall outside the table.
     const DuskwheelConfigStruct& CurrentConventionRecord() const;
+    // Convention `index` of the table, or convention 0 for an index outside it.
+    const DuskwheelConfigStruct& ConventionRecord(int index) const;
+    // The current location as the day's computation reads it.
+    DayPlace CurrentPlace() const;
 
     // --- computations
     void SetDate(int year, int month, int day);
-    // Weekday of the computation date (0 = Monday), from the T and TZ_eff the
-    // last computation left, as every caption and report reads it.
-    int ComputationWeekday() const;
-    // The computation date as "d/m/yyyy", no padding.
-    std::string ComputationDateText() const;
-    bool DstApplies() const; // for the computation date and the current location
-    void ComputePrayerTimes();
-    void ComputeTransit();
-    // 0 found, +1 the Sun stays above the target altitude all day, -1 below it.
-    int ComputePrayerHour(int prayer, double& time);
-    // Final times of days 1..n of the computation month; the day is left at n + 1.
-    void OnemounthCalculate(std::span<MonthRow> table, std::span<std::int32_t> weekdays, int n);
-    // OnemounthCalculate for a month with the report switched off for the call.
-    void ComputeMonth(int year, int month, MonthTable& table, WeekdayList& weekdays);
+    // The day of the computation date at the current location under the
+    // current convention, kept in Times; with Verbose on, its report goes to
+    // the sink.
+    const DayTimes& ComputePrayerTimes();
 
     // --- data.cfg
     // Reads data.cfg, writes read_echo.cfg, applies what was read and tells
@@ -210,37 +177,28 @@ class ProgramState {
     void ShowError(const std::string& text, const std::string& title = "Error");
 
     // --- Sun, Qibla, Moon and Hijri reports
-    // What the last Sun or Moon report leaves for the commands after it (the
-    // Qibla reads the azimuth, UT, TZ_eff, T and the date fields). The date
-    // fields are the universal date: the day before the picked one when the
-    // local time was before TZ_eff o'clock, the day after when an evening west
-    // of Greenwich has passed midnight UT.
-    double UT = 0;          // hours, [0, 24)
-    double Theta = 0;       // local sidereal time of the last Sun report, not reduced
-    double SunAltitude = 0; // radians
-    double SunAzimuth = 0;  // radians from the south, growing towards the west
     // Where the report of these commands goes (the sink while Verbose is on,
     // none otherwise), the selected town's texts and the name tables.
     ReportContext ReportTarget() const;
     Observer CurrentObserver() const;
     // The Sun's position at a local civil date and clock time of the current
-    // location; keeps the date fields, TZ_eff, UT, T and the solar values.
-    SunPosition Calc_haz(int year, int month, int day, int hour, int minute, int second);
-    // The Qibla of the current location with the Sun as the last Calc_haz
-    // left it; changes nothing in the state.
-    QiblaView CalculKibla() const;
-    // The Moon's position at a local civil date and clock time; keeps the
-    // date fields, TZ_eff, UT and T.
-    MoonPosition Moonposition(int year, int month, int day, int hour, int minute, int second);
+    // location, with its report.
+    SunPosition Calc_haz(int year, int month, int day, int hour, int minute, int second) const;
+    // The Qibla of the current location with the Sun at the same instant
+    // (what Calc_haz returned), with its report.
+    QiblaView CalculKibla(const SunPosition& sun) const;
+    // The Moon's position at a local civil date and clock time, with its report.
+    MoonPosition Moonposition(int year, int month, int day, int hour, int minute, int second) const;
     // The Hijri date of a civil date; keeps it as the computation date. Empty
     // for a date outside 1 March 1900 .. 28 February 2100.
     std::optional<HijriConversion> Hidjraconversion(int year, int month, int day);
 
   private:
     SavedConfig savedConfig_;
-    int EffectiveTimeZone(int day) const;
     bool townApplied_ = false;
-    void ComputeRawAndFinal(bool report);
 };
+
+// A town's place as the day's computation reads it.
+DayPlace PlaceOfTown(const TownData& town);
 
 } // namespace duskwheel

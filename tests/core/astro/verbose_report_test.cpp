@@ -99,22 +99,22 @@ TEST(VerboseReport, ConventionVariants) {
     c.time2add4salat = {-2, 0, 5, 0, 0, 2};
     Reporter r(c);
     const auto& lines = r.Day(2008, 12, 21);
-    const std::string raw = FormatHoursDms(r.state.RawTimes[Fajr]);
-    const std::string final = FormatHoursDms(r.state.FinalTimes[Fajr]);
+    const std::string raw = FormatHoursDms(r.state.Times.raw[Fajr]);
+    const std::string final = FormatHoursDms(r.state.Times.final[Fajr]);
     EXPECT_TRUE(r.Has("Fajr    =" + raw + " -2mn  " + final));
     EXPECT_TRUE(r.Has("Zuhr Fixed =13h30'00\""));
     EXPECT_TRUE(r.Has("Zuhr    =13:30"));
-    EXPECT_TRUE(r.Has("Isha    =" + FormatHoursDms(r.state.RawTimes[Isha]) + " +2mn  " +
-                      FormatHoursDms(r.state.FinalTimes[Isha])));
-    const std::size_t isha = r.Find("Isha (Maghrib_plus)=" + FormatReal(r.state.RawTimes[Isha]) +
-                                    "h ie : " + FormatHoursDms(r.state.RawTimes[Isha]));
+    EXPECT_TRUE(r.Has("Isha    =" + FormatHoursDms(r.state.Times.raw[Isha]) + " +2mn  " +
+                      FormatHoursDms(r.state.Times.final[Isha])));
+    const std::size_t isha = r.Find("Isha (Maghrib_plus)=" + FormatReal(r.state.Times.raw[Isha]) +
+                                    "h ie : " + FormatHoursDms(r.state.Times.raw[Isha]));
     ASSERT_LT(isha, lines.size());
     // No Isha iterations: the Isha line follows the Fajr result and its blank.
     EXPECT_TRUE(lines[isha - 2].starts_with("Fajr (Twilight)="));
     EXPECT_EQ(lines[isha + 1], "");
     EXPECT_TRUE(lines[isha + 2].starts_with(" 1st iter ")); // Asr
-    EXPECT_TRUE(r.Has("Asr (Hanafi)=" + FormatReal(r.state.RawTimes[Asr]) +
-                      "h ie : " + FormatHoursDms(r.state.RawTimes[Asr])));
+    EXPECT_TRUE(r.Has("Asr (Hanafi)=" + FormatReal(r.state.Times.raw[Asr]) +
+                      "h ie : " + FormatHoursDms(r.state.Times.raw[Asr])));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with(" 1st iter "); }),
               4);
@@ -127,9 +127,15 @@ TEST(VerboseReport, OffDoesNotChangeTheResults) {
     off.state.Verbose = 0;
     off.Day(2008, 6, 21);
     EXPECT_TRUE(off.sink.lines.empty());
-    EXPECT_EQ(on.state.FinalTimes, off.state.FinalTimes);
-    EXPECT_EQ(on.state.RawTimes, off.state.RawTimes);
-    EXPECT_EQ(on.state.T, off.state.T);
+    const DayTimes& a = on.state.Times;
+    const DayTimes& b = off.state.Times;
+    EXPECT_EQ(a.final, b.final);
+    EXPECT_EQ(a.raw, b.raw);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.transitT, b.transitT);
+    EXPECT_EQ(a.lastT, b.lastT);
+    EXPECT_EQ(a.altitude, b.altitude);
+    EXPECT_EQ(a.hourAngle, b.hourAngle);
 }
 
 TEST(VerboseReport, NumbersUseTheLocaleDecimalSeparator) {
