@@ -100,7 +100,7 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (!closing_ && askOnClose_ && !MayClose()) {
+    if (!closing_ && askOnClose_ && !MayDropUnsaved(QStringLiteral("before closing"))) {
         event->ignore(); // the run goes on, with what the user typed
         return;
     }
@@ -125,8 +125,9 @@ void TFormMain::CloseUnasked() {
 }
 
 // data.cfg is written only when asked; towns and conventions edited since it
-// was read or saved would otherwise go with the program, without a word.
-bool TFormMain::MayClose() {
+// was read or saved would otherwise go with the program, or with a new
+// reading of the file, without a word.
+bool TFormMain::MayDropUnsaved(const QString& when) {
     if (!state_.HasUnsavedChanges()) {
         return true;
     }
@@ -135,8 +136,9 @@ bool TFormMain::MayClose() {
                                    "last read or saved."),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("UnsavedChangesBox"));
-    box.setInformativeText(QStringLiteral("Save them to %1 before closing?")
-                               .arg(QDir::toNativeSeparators(FromFilePath(state_.DataCfgPath()))));
+    box.setInformativeText(
+        QStringLiteral("Save them to %1 %2?")
+            .arg(QDir::toNativeSeparators(FromFilePath(state_.DataCfgPath())), when));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

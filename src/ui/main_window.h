@@ -132,7 +132,9 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
         bool operator==(const DayInputs&) const = default;
     };
     std::optional<DayInputs> DayInputsNow() const;
-    bool MayClose(); // nothing unsaved, or the user chose to save or drop it
+    // Nothing unsaved, or the user chose to save or drop it; `when` ends the
+    // question ("before closing").
+    bool MayDropUnsaved(const QString& when);
 
     void BuildForm();
     void BuildMenu();

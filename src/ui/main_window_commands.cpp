@@ -96,6 +96,10 @@ void TFormMain::ShowConfigRead() {
 }
 
 void TFormMain::Loadconfiguration1Click() {
+    // A new reading replaces the towns and conventions in memory.
+    if (!MayDropUnsaved(QStringLiteral("before reading it again"))) {
+        return;
+    }
     state_.ReadConfigFile();
     ShowConfigRead();
 }

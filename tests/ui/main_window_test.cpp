@@ -533,6 +533,44 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // "Load configuration" replaces the towns in memory: the same question
+    // first, and Cancel keeps what was edited.
+    void loadingWithUnsavedChangesAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("townsAfter");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("save") << int(QMessageBox::Save) << 2 << true;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << 1 << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << 2 << false;
+    }
+    void loadingWithUnsavedChangesAsks() {
+        QFETCH(int, answer);
+        QFETCH(int, townsAfter);
+        QFETCH(bool, written);
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = Shown(program->Main());
+        const QByteArray before = fx.ReadFile("data.cfg");
+        QVERIFY(InTowns(w, [](TFormTowns& t) {
+            Find<QLineEdit>(t, "EditTownName").setText(QStringLiteral("Lyon"));
+            Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("45.76"));
+            Find<QPushButton>(t, "ButtonAdd").click();
+            t.reject();
+        }));
+        QString asked;
+        UnsavedAnswer reply(w, [&](QMessageBox& box) {
+            asked = box.informativeText();
+            box.button(QMessageBox::StandardButton(answer))->click();
+        });
+        Trigger(w, "Loadconfiguration1");
+        QVERIFY(reply.Shown());
+        QVERIFY2(asked.endsWith(QStringLiteral("before reading it again?")), qPrintable(asked));
+        QCOMPARE(w.State().TownList.size(), std::size_t(townsAfter));
+        QCOMPARE(fx.ReadFile("data.cfg") != before, written);
+        QVERIFY(w.isVisible());
+    }
+
     // No question where there is nothing to lose: a change typed back by
     // hand, another town chosen, or a termination signal, when nobody may be
     // there to answer.
