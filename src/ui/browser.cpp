@@ -190,16 +190,21 @@ bool OpenHelpPage(const UiServices& services, TFormBrowser& browser) {
     return false;
 }
 
-TFormBrowser& ShowHelpOver(const UiServices& services, QWidget& window, const QString& section) {
+TFormBrowser& BrowserOver(QWidget& window, const QString& name) {
     // A window of the modal window's own is the one kind the modal window
-    // leaves usable, and it stays above it; the user's own browser would
-    // neither open at the section reliably nor be placed.
-    const QString name = QStringLiteral("FormHelp");
-    auto* help = window.findChild<TFormBrowser*>(name, Qt::FindDirectChildrenOnly);
-    if (help == nullptr) {
-        help = new TFormBrowser(&window);
-        help->setObjectName(name);
+    // leaves usable, and it stays above it.
+    auto* browser = window.findChild<TFormBrowser*>(name, Qt::FindDirectChildrenOnly);
+    if (browser == nullptr) {
+        browser = new TFormBrowser(&window);
+        browser->setObjectName(name);
     }
+    return *browser;
+}
+
+TFormBrowser& ShowHelpOver(const UiServices& services, QWidget& window, const QString& section) {
+    // The user's own browser would neither open at the section reliably nor
+    // be placed beside the modal window.
+    TFormBrowser* help = &BrowserOver(window, QStringLiteral("FormHelp"));
     help->PlaceBeside(&window);
     const QString path = HelpPagePath(services);
     if (!ShowMissingHelp(path, *help)) {

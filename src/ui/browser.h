@@ -68,6 +68,9 @@ bool OpenHelpPage(const UiServices& services, TFormBrowser& browser);
 
 // The help page at `section` in a window of `window`'s own, beside it: usable
 // while `window` is modal, and above it. The same window each time.
+// The browser window named `name` that belongs to `window`, made on first
+// use: usable while `window` is modal, and kept above it.
+TFormBrowser& BrowserOver(QWidget& window, const QString& name);
 TFormBrowser& ShowHelpOver(const UiServices& services, QWidget& window, const QString& section);
 
 // The help page's full path.

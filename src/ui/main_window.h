@@ -113,8 +113,9 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Settings1Click();
     void ShowAppliedTown();      // a town was applied: its day, at once and at the next tick
     void ShowChangedTownInUse(); // after an editor: the day again if its town or convention changed
-    void ShowVerboseDay(bool on); // the box ticked: the picked day's report
-    void BuildTownPanels();       // the town window's web lookup and GPS panels
+    void ShowVerboseDay(bool on);       // the box ticked: the picked day's report
+    void BuildTownPanels();             // the town window's web lookup and GPS panels
+    TFormBrowser* LookupAnswerWindow(); // the lookup's page, over the town window
 
   private:
     struct Ui;

@@ -5,6 +5,7 @@
 
 #include "main_window_ui.h"
 
+#include "browser.h"
 #include "gps_panel.h"
 #include "lookup_panel.h"
 #include "settings.h"
@@ -36,12 +37,13 @@ QString LookupServiceName(const IniSettings& ini) {
 
 // The town window's two coordinate panels: they share its pending answer,
 // report into the main window's report, and the web lookup switches that
-// report on and shows its page in the browser window.
+// report on and shows its page in a browser window of the town window's own,
+// the one kind the modal town window leaves usable.
 void TFormMain::BuildTownPanels() {
     auto* lookup = new LookupPanel(towns_->Panels(), ini_, state_,
                                    LookupPanelLinks{[this] { return towns_->RequestFromFields(); },
                                                     [this] { SwitchReportOn(); },
-                                                    [this] { return links_.browser; }});
+                                                    [this] { return LookupAnswerWindow(); }});
     towns_->PlaceLookupPanel(lookup);
     auto* gps = new GpsPanel(towns_->Panels(), ini_, state_, services_);
     towns_->PlaceGpsPanel(gps);
@@ -51,6 +53,10 @@ void TFormMain::BuildTownPanels() {
     connect(towns_, &TFormTowns::Opening, gps, &GpsPanel::ShowLabels);
     connect(towns_, &TFormTowns::FormClose, gps, &GpsPanel::WindowClosed);
     connect(towns_, &TFormTowns::HelpRequested, this, &TFormMain::Help2Click);
+}
+
+TFormBrowser* TFormMain::LookupAnswerWindow() {
+    return &BrowserOver(*towns_, QStringLiteral("FormLookupAnswer"));
 }
 
 void TFormMain::Settings1Click() {

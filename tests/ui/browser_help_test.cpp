@@ -154,6 +154,39 @@ class BrowserHelpTest : public QObject {
         QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
     }
 
+    // The lookup's page comes while the modal town window is open: it shows
+    // in a window of the town window's own, usable and above it, not in the
+    // browser window the modal town window would block.
+    void theLookupAnswerIsUsableOverTheTownWindow() {
+        FakeGeocoder service;
+        QVERIFY(service.Listen());
+        service.reply.body = "200 6 48.8566 2.3522";
+        Fixture fx;
+        fx.WriteConfig();
+        auto program = fx.MakeProgram();
+        TFormMain& w = ui::test::Shown(program->Main());
+        w.IniValues().lookupService = service.Base().toStdString();
+        w.IniValues().lookupFormat = LookupFormat::Line;
+        QPointer<TFormBrowser> page;
+        bool above = false;
+        ModalAnswer answer(&w.Towns(), [&] {
+            TFormTowns& towns = w.Towns();
+            Find<QPushButton>(towns, QStringLiteral("ButtonGenereRequette")).click();
+            Find<QPushButton>(towns, QStringLiteral("ButtonMAJ")).click();
+            QTRY_VERIFY(!(page = towns.findChild<TFormBrowser*>(QStringLiteral("FormLookupAnswer")))
+                             .isNull() &&
+                        page->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+            above = page->windowHandle()->transientParent() == towns.windowHandle();
+        });
+        Trigger(w, QStringLiteral("TownsConfig"));
+        QVERIFY(answer.Shown());
+        QVERIFY(!page.isNull());
+        QCOMPARE(page->PageText(), QStringLiteral("200 6 48.8566 2.3522"));
+        QVERIFY(above);
+        QVERIFY(!program->Browser().isVisible());
+    }
+
     // A screen smaller than the help page's window: the window fits it.
     void theHelpWindowFitsTheScreen() {
         Fixture fx;
