@@ -90,6 +90,16 @@ class UnsavedAnswer {
     ModalAnswer answer_;
 };
 
+// A town added in the town window and left there, not saved.
+bool AddLyonUnsaved(TFormMain& w) {
+    return InTowns(w, [](TFormTowns& t) {
+        Find<QLineEdit>(t, "EditTownName").setText(QStringLiteral("Lyon"));
+        Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("45.76"));
+        Find<QPushButton>(t, "ButtonAdd").click();
+        t.reject();
+    });
+}
+
 bool InSettings(TFormMain& w, const std::function<void(TFormSettings&)>& act) {
     TFormSettings& settings = w.Settings();
     ModalAnswer answer(&settings, [&] { act(settings); });
@@ -506,12 +516,7 @@ class MainWindowTest : public QObject {
         auto program = fx.MakeProgram();
         TFormMain& w = Shown(program->Main());
         const QByteArray before = fx.ReadFile("data.cfg");
-        QVERIFY(InTowns(w, [](TFormTowns& t) {
-            Find<QLineEdit>(t, "EditTownName").setText(QStringLiteral("Lyon"));
-            Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("45.76"));
-            Find<QPushButton>(t, "ButtonAdd").click();
-            t.reject();
-        }));
+        QVERIFY(AddLyonUnsaved(w));
         QString asked;
         UnsavedAnswer reply(w, [&](QMessageBox& box) {
             asked = box.text();
@@ -552,12 +557,7 @@ class MainWindowTest : public QObject {
         auto program = fx.MakeProgram();
         TFormMain& w = Shown(program->Main());
         const QByteArray before = fx.ReadFile("data.cfg");
-        QVERIFY(InTowns(w, [](TFormTowns& t) {
-            Find<QLineEdit>(t, "EditTownName").setText(QStringLiteral("Lyon"));
-            Find<QLineEdit>(t, "IDC_latitude").setText(QStringLiteral("45.76"));
-            Find<QPushButton>(t, "ButtonAdd").click();
-            t.reject();
-        }));
+        QVERIFY(AddLyonUnsaved(w));
         QString asked;
         UnsavedAnswer reply(w, [&](QMessageBox& box) {
             asked = box.informativeText();
