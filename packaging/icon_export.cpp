@@ -1,7 +1,7 @@
 // Writes the program's icon as a PNG of a given size, for the icon theme of
 // the installed package: duskwheel-icon-export SIZE FILE.
 
-#include "app_icon.h"
+#include "app/app_icon.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -6,7 +6,7 @@
 //
 //   duskwheel-startup-bench [RUNS]     (offscreen unless QT_QPA_PLATFORM is set)
 
-#include "application.h"
+#include "app/application.h"
 
 #include <QDir>
 #include <QFile>

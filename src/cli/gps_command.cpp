@@ -9,12 +9,11 @@
 #include "config/town_input.h"
 #include "context.h"
 #include "location/location_panels.h"
-#include "location/nmea.h"
+#include "serial_receiver.h"
 
 #include <CLI/CLI.hpp>
 #include <QEventLoop>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,7 +22,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace duskwheel::cli {
 
@@ -61,25 +60,17 @@ std::string TimeoutCheck(const std::string& text) {
 int ReadReceiver(Context& ctx, const GpsOptions& o) {
     ctx.StartEventLoop();
 
-    QSerialPort port;
-    port.setPortName(QString::fromLocal8Bit(o.port.data(), static_cast<qsizetype>(o.port.size())));
-    port.setBaudRate(o.baud);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port.open(QIODevice::ReadOnly)) {
+    io::SerialLine line; // 8N1, no flow control
+    line.portName = QString::fromLocal8Bit(o.port.data(), static_cast<qsizetype>(o.port.size()));
+    line.baudRate = o.baud;
+    io::SerialReceiver receiver;
+    if (!receiver.Open(line)) {
         return ctx.Failure("cannot open the serial port " + o.port + ": " +
-                           FromQt(port.errorString()));
+                           FromQt(receiver.ErrorString()));
     }
-    // As the panel: no modem lines; a pseudo-terminal has none to lower.
-    port.setDataTerminalReady(false);
-    port.setRequestToSend(false);
-    port.clearError();
 
     LocationPanels panels;
     ReportSink& report = ctx.Sink();
-    NmeaFramer framer;
     int handled = 0;
     int bad = 0;
     bool fix = false;
@@ -90,51 +81,36 @@ int ReadReceiver(Context& ctx, const GpsOptions& o) {
     quiet.setSingleShot(true);
     const int quietMs = static_cast<int>(std::max(1.0, std::round(o.timeout * 1000)));
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
-        const QByteArray bytes = port.readAll();
-        for (const std::string& packet : framer.Feed(
-                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-            if (handled == o.count) {
-                break;
-            }
-            const RmcOutcome outcome = panels.HandleGpsPacket(packet, report);
-            fix = outcome == RmcOutcome::Valid || fix;
-            ++handled;
-            // A sentence that is corrupt rather than without a fix is told
-            // apart, with the field at fault.
-            if (outcome != RmcOutcome::Valid && outcome != RmcOutcome::NoFix) {
-                ++bad;
-                ctx.err << "duskwheel-cli: bad sentence " << handled << ": "
-                        << panels.GpsStatusLabel() << '\n';
-            }
-            quiet.start(quietMs);
-        }
-        if (handled == o.count) {
-            loop.quit();
-        }
-    });
-    // A vanished device is a ResourceError; a line that hangs up reads as end
-    // of file, a ReadError on every turn of the loop. Nothing more will come.
-    QObject::connect(&port, &QSerialPort::errorOccurred, &loop,
-                     [&](QSerialPort::SerialPortError error) {
-                         if (!stopped.empty()) {
-                             return;
+    QObject::connect(&receiver, &io::SerialReceiver::Received, &loop,
+                     [&](const std::vector<std::string>& sentences) {
+                         for (const std::string& packet : sentences) {
+                             if (handled == o.count) {
+                                 break;
+                             }
+                             const RmcOutcome outcome = panels.HandleGpsPacket(packet, report);
+                             fix = outcome == RmcOutcome::Valid || fix;
+                             ++handled;
+                             // A sentence that is corrupt rather than without a fix is told
+                             // apart, with the field at fault.
+                             if (outcome != RmcOutcome::Valid && outcome != RmcOutcome::NoFix) {
+                                 ++bad;
+                                 ctx.err << "duskwheel-cli: bad sentence " << handled << ": "
+                                         << panels.GpsStatusLabel() << '\n';
+                             }
+                             quiet.start(quietMs);
                          }
-                         if (error == QSerialPort::ResourceError) {
-                             stopped = FromQt(port.errorString());
-                         } else if (error == QSerialPort::ReadError) {
-                             stopped = "the line hung up";
-                         } else {
-                             return;
+                         if (handled == o.count) {
+                             loop.quit();
                          }
-                         port.close();
-                         loop.quit();
                      });
+    // An unplugged adapter or a hung-up line: nothing more will come.
+    QObject::connect(&receiver, &io::SerialReceiver::LineGone, &loop, [&](const QString& reason) {
+        stopped = FromQt(reason);
+        loop.quit();
+    });
     quiet.start(quietMs);
     loop.exec();
-    if (port.isOpen()) {
-        port.close();
-    }
+    receiver.Close();
 
     int status = kDone;
     if (!stopped.empty()) {

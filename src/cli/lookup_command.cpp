@@ -86,9 +86,9 @@ int RunLookup(Context& ctx, const LookupArgs& args) {
         MakeLookupRequest(*country, *town, args.timeZone, args.dst, args.convention));
 
     ctx.StartEventLoop();
-    net::LookupTiming timing;
+    io::LookupTiming timing;
     timing.timeoutMs = args.timeoutSeconds * 1000;
-    const net::LookupResult result = net::LookupAndWait(service, format, query, timing);
+    const io::LookupResult result = io::LookupAndWait(service, format, query, timing);
     if (!result.answered) {
         return ctx.Failure(Line(result.failure));
     }
@@ -120,14 +120,14 @@ int RunCheckVersion(Context& ctx) {
         ctx.out << NoUpdateServiceText(ctx.IniPath());
         return kDone;
     }
-    const QUrl url = net::WebAddress(VersionCheckAddress(ini.versionService));
+    const QUrl url = io::WebAddress(VersionCheckAddress(ini.versionService));
     if (url.isEmpty()) {
         return ctx.Failure(BadUpdateServiceText(ini.versionService));
     }
     ctx.StartEventLoop();
-    const net::FetchedPage page = net::FetchPageAndWait(url, kLookupTimeoutMs);
-    if (page.outcome != net::FetchedPage::Outcome::Page) {
-        net::LookupResult failed = net::ReadLookupPage(page, LookupFormat::Line);
+    const io::FetchedPage page = io::FetchPageAndWait(url, kLookupTimeoutMs);
+    if (page.outcome != io::FetchedPage::Outcome::Page) {
+        io::LookupResult failed = io::ReadLookupPage(page, LookupFormat::Line);
         return ctx.Failure(Line(failed.failure));
     }
     const QByteArray text = page.Text().toLatin1();

@@ -2,7 +2,7 @@
 // What the two editors' tests share: the shipped data.cfg in the test's
 // folder, and a locale for the length of a test.
 
-#include "towns.h"
+#include "editors/town_editor.h"
 #include "ui_test_support.h"
 
 #include <QLocale>
@@ -20,7 +20,7 @@ inline void WriteShippedConfig(const Fixture& fx) {
 // Opens the town window through its menu command and runs `act` in it while
 // it is shown; false when it never showed.
 inline bool InTowns(TFormMain& w, const std::function<void(TFormTowns&)>& act) {
-    TFormTowns& towns = w.Towns();
+    TFormTowns& towns = TownWindow(w);
     ModalAnswer answer(&towns, [&] { act(towns); });
     Trigger(w, QStringLiteral("TownsConfig"));
     return answer.Shown();

@@ -6,8 +6,11 @@
 // opened in a browser. Controls and menu items are found by their object
 // names, commands run through their menu items, as a user runs them.
 
-#include "application_windows.h"
-#include "main_window.h"
+#include "app/application_windows.h"
+#include "display/display_options_window.h"
+#include "editors/convention_editor.h"
+#include "editors/town_editor.h"
+#include "main_window/main_window.h"
 #include "reference_state.h"
 #include "state/display_text.h"
 #include "state/program_state.h"
@@ -180,6 +183,17 @@ template <typename T> T& Find(const QObject& parent, const QString& name) {
                qPrintable(parent.objectName()));
     }
     return *child;
+}
+
+// The windows the main window owns, found as its children by object name.
+inline TFormTowns& TownWindow(const TFormMain& w) {
+    return Find<TFormTowns>(w, QStringLiteral("FormTowns"));
+}
+inline TFormSettings& ConventionWindow(const TFormMain& w) {
+    return Find<TFormSettings>(w, QStringLiteral("FormSettings"));
+}
+inline TFormOptions& OptionsWindow(const TFormMain& w) {
+    return Find<TFormOptions>(w, QStringLiteral("FormOptions"));
 }
 
 // The window shown, as the program shows it; one that never shows leaves
