@@ -237,4 +237,4 @@ class FirstStartTest : public QObject {
 };
 
 QTEST_MAIN(FirstStartTest)
-#include "first_start_test.moc"
+#include "first_start_dialog_test.moc"

@@ -394,4 +394,4 @@ class DisplayTest : public QObject {
 };
 
 QTEST_MAIN(DisplayTest)
-#include "display_test.moc"
+#include "detached_display_test.moc"

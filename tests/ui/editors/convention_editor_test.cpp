@@ -425,4 +425,4 @@ class SettingsTest : public QObject {
 };
 
 QTEST_MAIN(SettingsTest)
-#include "settings_test.moc"
+#include "convention_editor_test.moc"

@@ -4,6 +4,7 @@
 #include "display/detached_display.h"
 #include "editor_test_support.h"
 #include "editors/town_editor.h"
+#include "fake_geocoder.h"
 #include "location/gps_panel.h"
 #include "location/lookup_panel.h"
 
@@ -544,22 +545,28 @@ class TownsTest : public QObject {
     // A long lookup answer takes the room it needs below; the town's
     // fields above keep theirs, the DST choices whole.
     void aLongLookupAnswerClipsNothingAbove() {
+        duskwheel::test::FakeGeocoder service;
+        QVERIFY(service.Listen());
+        // A failure whose reason runs over several lines of the answer label.
+        service.reply.status = 503;
+        service.reply.reason =
+            "Saint-Jean-sur-Richelieu, Le Haut-Richelieu, Monteregie, Quebec, Canada: the "
+            "service answered with a reason that runs over several lines of this label, as the "
+            "long names of OpenStreetMap do, and more besides, and more again, to fill a fifth "
+            "and a sixth line of the panel";
         Fixture fx;
         fx.WriteConfig({Paris()});
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        TownWindow(w).Panels().LookupFailed(
-            "Saint-Jean-sur-Richelieu, Le Haut-Richelieu, Mont\xE9"
-            "r\xE9"
-            "gie, Qu\xE9"
-            "bec, "
-            "Canada: the service answered with a place whose name runs over several lines of "
-            "this label, as the long names of OpenStreetMap do, and more besides, and more "
-            "again, to fill a fifth and a sixth line of the panel");
+        w.IniValues().lookupService = service.Base().toStdString();
+        w.IniValues().lookupFormat = LookupFormat::Line;
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             QVERIFY(QTest::qWaitForWindowExposed(&t));
+            Click(t, "ButtonGenereRequette");
+            Click(t, "ButtonMAJ");
             const QLabel& answer = In<QLabel>(t, "LabelAnswer");
-            QVERIFY(answer.text().startsWith(QStringLiteral("Saint-Jean")));
+            QTRY_VERIFY(answer.text().contains(QStringLiteral("Saint-Jean")));
+            QTest::qWait(50);
             QVERIFY(answer.height() >= answer.heightForWidth(answer.width()));
             for (const char* name : {"RGDST_None", "RGDST_Sunday", "RGDST_Friday"}) {
                 const QRadioButton& b = In<QRadioButton>(t, name);
@@ -674,10 +681,16 @@ class TownsTest : public QObject {
         fx.WriteConfig({Paris()});
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        TFormTowns& towns = TownWindow(w);
-        QVERIFY(towns.Panels().ApplyLookupAnswer(ParseLookupAnswer("200 6 -33.8688 151.2093")));
+        duskwheel::test::FakeGeocoder service;
+        QVERIFY(service.Listen());
+        service.reply.body = "200 6 -33.8688 151.2093";
+        w.IniValues().lookupService = service.Base().toStdString();
+        w.IniValues().lookupFormat = LookupFormat::Line;
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             QCOMPARE(Edit(t, "IDC_latitude").text(), QStringLiteral("48,85"));
+            Click(t, "ButtonGenereRequette");
+            Click(t, "ButtonMAJ");
+            QTRY_VERIFY(In<QPushButton>(t, "ButtonUseAnswer").isEnabled());
             t.UseAnswer();
             QCOMPARE(Edit(t, "IDC_latitude").text(), QStringLiteral("-33,868800"));
             QCOMPARE(Edit(t, "IDC_longitude").text(), QStringLiteral("151,209300"));
@@ -702,7 +715,7 @@ class TownsTest : public QObject {
         QVERIFY(InTowns(w, [](TFormTowns& t) { Click(t, "ID_OK"); }));
         QVERIFY(InTowns(w, [](TFormTowns& t) { t.close(); }));
         QCOMPARE(closed.count(), 3);
-        QVERIFY(TownWindow(w).Panels().GpsAnswerLabel() == "Not valid");
+        QCOMPARE(In<QLabel>(TownWindow(w), "LabelGPSAnswer").text(), QStringLiteral("Not valid"));
         // The two panels sit in their areas.
         QVERIFY(In<QGroupBox>(TownWindow(w), "LookupArea").findChild<LookupPanel*>() != nullptr);
         QVERIFY(In<QGroupBox>(TownWindow(w), "GpsArea").findChild<GpsPanel*>() != nullptr);
@@ -710,4 +723,4 @@ class TownsTest : public QObject {
 };
 
 QTEST_MAIN(TownsTest)
-#include "towns_test.moc"
+#include "town_editor_test.moc"

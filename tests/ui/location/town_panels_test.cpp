@@ -9,6 +9,7 @@
 #include "location/gps_panel.h"
 #include "pty_pair.h"
 
+#include "location/location_panels.h"
 #include "location/lookup.h"
 
 #include <QDir>
@@ -124,10 +125,15 @@ class TownPanelsTest : public QObject {
         QVERIFY(InTowns(w, [&](TFormTowns& t) {
             t.resize(t.minimumSize());
             const int width = t.minimumSizeHint().width();
+            // The texts a sentence with a bad field leaves, as the decoder
+            // words them.
             RecordingSink sink;
-            t.Panels().HandleGpsPacket(
+            LocationPanels decoded;
+            decoded.HandleGpsPacket(
                 "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,Q*6C\r\n", sink);
-            t.findChild<GpsPanel*>()->ShowLabels();
+            Find<QLabel>(t, "LabelGPSAnswer").setText(FromLatin1(decoded.GpsAnswerLabel()));
+            Find<QLabel>(t, "LabelStatusGPSExtracted")
+                .setText(FromLatin1(decoded.GpsStatusLabel()));
             Find<QLineEdit>(t, "EditCountryName").setText(QStringLiteral("Bosnia and Herzegovina"));
             Find<QLineEdit>(t, "EditTownName")
                 .setText(QStringLiteral("Saint-Remy-en-Bouzemont-Sai"));

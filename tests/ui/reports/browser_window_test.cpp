@@ -343,4 +343,4 @@ class BrowserHelpTest : public QObject {
 };
 
 QTEST_MAIN(BrowserHelpTest)
-#include "browser_help_test.moc"
+#include "browser_window_test.moc"

@@ -296,4 +296,4 @@ class KiblaTest : public QObject {
 };
 
 QTEST_MAIN(KiblaTest)
-#include "kibla_test.moc"
+#include "qibla_window_test.moc"

@@ -587,4 +587,4 @@ class GraphWindowTest : public QObject {
 };
 
 QTEST_MAIN(GraphWindowTest)
-#include "graph_window_test.moc"
+#include "year_graph_window_test.moc"
