@@ -28,6 +28,7 @@ using duskwheel::test::FakeGeocoder;
 using duskwheel::ui::test::Find;
 using duskwheel::ui::test::Fixture;
 using duskwheel::ui::test::ModalAnswer;
+using duskwheel::ui::test::TownWindow;
 using duskwheel::ui::test::Trigger;
 
 namespace {
