@@ -5,7 +5,7 @@
 
 #include "commands.h"
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "config/town_input.h"
 #include "context.h"
 #include "location/location_panels.h"

@@ -4,11 +4,11 @@
 
 #include "commands.h"
 
+#include "astro/formatters.h"
 #include "context.h"
 
 #include "lookup_client.h"
 
-#include "astro/primitives.h"
 #include "calendar/html_calendar.h"
 #include "config/ini_settings.h"
 #include "config/town_input.h"

@@ -1,8 +1,8 @@
 #include "lookup_client.h"
 
+#include "astro/formatters.h"
 #include "text.h"
 
-#include "astro/primitives.h"
 #include "state/about.h"
 
 #include <QDateTime>

@@ -5,11 +5,10 @@
 #include "main_window_ui.h"
 
 #include "app_icon.h"
+#include "astro/civil_calendar.h"
 #include "date_picker.h"
 #include "elided_label.h"
 #include "prayer_names.h"
-
-#include "astro/primitives.h"
 
 #include <QAction>
 #include <QCheckBox>

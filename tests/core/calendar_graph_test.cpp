@@ -1,4 +1,3 @@
-#include "astro/primitives.h"
 #include "calendar/calendar_data.h"
 #include "calendar/year_graph.h"
 #include "state/program_state.h"

@@ -1,4 +1,5 @@
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "calendar/calendar_data.h"
 #include "calendar/html_calendar.h"
 #include "state/program_state.h"

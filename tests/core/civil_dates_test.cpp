@@ -1,3 +1,4 @@
+#include "astro/civil_calendar.h"
 #include "astro/observer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "astro/civil_calendar.h"
 #include "state/display_text.h"
 #include "test_support.h"
 

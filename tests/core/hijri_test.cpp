@@ -1,3 +1,4 @@
+#include "astro/civil_calendar.h"
 #include "astro/hijri.h"
 #include "astro_support.h"
 

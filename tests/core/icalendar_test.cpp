@@ -1,3 +1,5 @@
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "calendar/icalendar.h"
 #include "calendar/prayer_export.h"
 #include "config/latin1.h"

@@ -1,4 +1,4 @@
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "location/location_panels.h"
 #include "location/lookup.h"
 #include "test_support.h"

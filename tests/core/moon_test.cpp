@@ -1,4 +1,5 @@
 #include "astro/moon.h"
+#include "astro/solar_model.h"
 #include "astro_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,9 @@
-#include "astro/primitives.h"
+
+#include "astro/civil_calendar.h"
+#include "astro/dst_rules.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
+#include "text/printf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "astro/primitives.h"
+#include "astro/solar_model.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 // and the test then expects it (the largest difference of that prayer must lie
 // above the tolerance and within N), so the note cannot outlive the fault.
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "astro/civil_calendar.h"
+#include "astro/solar_model.h"
 #include "astro/sun_position.h"
 #include "astro_support.h"
 

@@ -2,13 +2,13 @@
 // checked on a grab of it against the tables it holds.
 
 #include "application_windows.h"
+#include "astro/formatters.h"
 #include "elided_label.h"
 #include "graph.h"
 #include "main_window.h"
 #include "sel_graph.h"
 #include "ui_test_support.h"
 
-#include "astro/primitives.h"
 #include "calendar/year_graph.h"
 
 #include <QCheckBox>

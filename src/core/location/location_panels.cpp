@@ -1,6 +1,5 @@
 #include "location/location_panels.h"
-
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 
 namespace duskwheel {
 

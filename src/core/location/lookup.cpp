@@ -1,6 +1,6 @@
 #include "location/lookup.h"
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "config/latin1.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "state/about.h"
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "calendar/html_calendar.h"
 #include "location/lookup.h"
 

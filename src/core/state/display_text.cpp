@@ -1,7 +1,8 @@
 #include "state/display_text.h"
 
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "astro/observer.h"
-#include "astro/primitives.h"
 #include "state/program_state.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 // reading that failed) no time is presented as a town's: the caption says so
 // and the times are empty.
 
+#include "astro/civil_calendar.h"
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
 #include "state/records.h"
 
 #include <array>
