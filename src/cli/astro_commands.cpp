@@ -7,6 +7,7 @@
 #include "astro/civil_calendar.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "astro/civil_calendar.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "config/town_input.h"
 

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "state/display_text.h"
 #include "state/names.h"

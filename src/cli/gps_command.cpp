@@ -8,7 +8,7 @@
 #include "astro/formatters.h"
 #include "config/town_input.h"
 #include "context.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "location/nmea.h"
 
 #include <CLI/CLI.hpp>

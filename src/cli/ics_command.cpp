@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "calendar/prayer_export.h"
 #include "text/ascii.h"

@@ -1,6 +1,7 @@
 #include "lookup_client.h"
 
 #include "astro/formatters.h"
+#include "location/html_text.h"
 #include "text.h"
 
 #include "state/about.h"

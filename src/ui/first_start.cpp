@@ -1,5 +1,6 @@
 #include "first_start.h"
 
+#include "location/lookup_answer.h"
 #include "lookup_client.h"
 #include "main_window.h"
 #include "text.h"

@@ -3,7 +3,7 @@
 #include "config/ini_settings.h"
 #include "elided_label.h"
 #include "lamp.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "state/program_state.h"
 #include "text.h"
 

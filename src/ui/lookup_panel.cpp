@@ -4,7 +4,7 @@
 #include "text.h"
 
 #include "config/ini_settings.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "state/program_state.h"
 
 #include <QGridLayout>

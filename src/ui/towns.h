@@ -11,10 +11,10 @@
 // hand it to the fields through UseAnswer(); the GPS panel closes its port on
 // FormClose.
 
+#include "location/lookup_request.h"
 #include "ui_services.h"
 
-#include "location/location_panels.h"
-#include "location/lookup.h"
+#include "location/coordinate_search.h"
 #include "state/records.h"
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "astro/civil_calendar.h"
 #include "state/display_text.h"
 #include "test_support.h"
+#include "text/date_text.h"
 
 #include <gtest/gtest.h>
 

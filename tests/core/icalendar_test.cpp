@@ -4,6 +4,7 @@
 #include "calendar/prayer_export.h"
 #include "config/latin1.h"
 #include "test_support.h"
+#include "text/date_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 #include "astro/formatters.h"
-#include "location/location_panels.h"
-#include "location/lookup.h"
+#include "location/coordinate_search.h"
+#include "location/html_text.h"
+#include "location/lookup_answer.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

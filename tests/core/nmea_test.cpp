@@ -1,4 +1,4 @@
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "location/nmea.h"
 #include "test_support.h"
 

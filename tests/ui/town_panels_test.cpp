@@ -6,10 +6,10 @@
 #include "editor_test_support.h"
 #include "fake_geocoder.h"
 #include "gps_panel.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 #include "pty_pair.h"
 #include "towns.h"
-
-#include "location/lookup.h"
 
 #include <QDir>
 #include <QGroupBox>

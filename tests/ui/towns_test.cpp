@@ -4,10 +4,9 @@
 #include "display.h"
 #include "editor_test_support.h"
 #include "gps_panel.h"
+#include "location/lookup_answer.h"
 #include "lookup_panel.h"
 #include "towns.h"
-
-#include "location/lookup.h"
 
 #include <QComboBox>
 #include <QGroupBox>

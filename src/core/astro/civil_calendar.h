@@ -1,11 +1,6 @@
 #pragma once
 // The civil calendar as the program uses it: dates, their neighbours and
-// weekdays, the range of dates the solar model holds for, and dates, months
-// and years written the ISO way ("2008-12-21", "2008-12", "2008") as the
-// command line takes them.
-
-#include <string>
-#include <string_view>
+// weekdays, and the range of dates the solar model holds for.
 
 namespace duskwheel {
 
@@ -41,20 +36,13 @@ bool IsModelDate(int year, int month, int day);
 // February 2100 is not whole.
 bool CalendarMonthInRange(int year, int month);
 bool CalendarYearInRange(int year);
+// Those months, counted as year * 12 + month - 1, and those years.
+int FirstWholeModelMonth();
+int LastWholeModelMonth();
+int FirstWholeModelYear();
+int LastWholeModelYear();
 
 // A number that orders dates.
 long DateSerial(const CivilDate& d);
-
-// "YYYY-MM-DD".
-std::string IsoDateText(const CivilDate& d);
-
-// Each returns an empty text when `text` is valid and sets `date`, else the
-// message naming the text and what is wanted.
-// YYYY-MM-DD, a real calendar date inside the model's range.
-std::string ParseIsoDate(std::string_view text, CivilDate& date);
-// YYYY-MM, a month whose every day the model covers; the day is set to 1.
-std::string ParseIsoMonth(std::string_view text, CivilDate& date);
-// YYYY, a year whose every day the model covers; month and day are set to 1.
-std::string ParseIsoYear(std::string_view text, CivilDate& date);
 
 } // namespace duskwheel

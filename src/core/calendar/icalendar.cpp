@@ -5,6 +5,7 @@
 #include "config/latin1.h"
 #include "state/about.h"
 #include "state/names.h"
+#include "text/date_text.h"
 #include "text/printf.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "astro/observer.h"
 #include "astro/prayer_times.h"
 #include "config/latin1.h"
+#include "text/date_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "astro/formatters.h"
 #include "calendar/html_calendar.h"
-#include "location/lookup.h"
+#include "location/lookup_request.h"
 
 namespace duskwheel {
 

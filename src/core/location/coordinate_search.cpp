@@ -1,4 +1,4 @@
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "astro/formatters.h"
 
 namespace duskwheel {

@@ -7,7 +7,7 @@
 // switch says.
 
 #include "location/coordinates.h"
-#include "location/lookup.h"
+#include "location/lookup_answer.h"
 #include "location/nmea.h"
 #include "state/host.h"
 
