@@ -31,7 +31,7 @@ std::optional<int> ReadWholeNumber(std::string_view text);
 // is a rule is CheckTown's question) or its word, "none", "sunday" or
 // "friday" for 0, 1 and 2, in any case.
 std::optional<int> ReadDstRule(std::string_view text);
-// `DST "x" is not 0, 1, 2, none, sunday or friday`.
+// `DST rule "x" is not 0, 1, 2, none, sunday or friday`.
 std::string NotADstRuleText(std::string_view typed);
 
 // A text that does not read as the number a field needs:

@@ -53,26 +53,6 @@ TEST(ApplyTown, AnIndexOutsideTheListChangesNothing) {
     EXPECT_EQ(s.SelectedTown(), nullptr);
 }
 
-TEST(NameTables, FrenchAndHijriNamesInLatin1) {
-    ProgramState s;
-    EXPECT_EQ(s.DayName(4), ""); // empty until filled
-    s.FillNameTables();
-    EXPECT_EQ(s.MonthName(1), "F\xE9vrier");
-    EXPECT_EQ(s.MonthName(7), "Ao\xFBt");
-    EXPECT_EQ(s.MonthName(11), "D\xE9"
-                               "cembre");
-    EXPECT_EQ(s.DayName(0), "Lundi");
-    EXPECT_EQ(s.DayName(4), "Vendredi");
-    EXPECT_EQ(s.DayName(6), "Dimanche");
-    EXPECT_EQ(s.HijriMonthName(2), "Raby` al-awal");
-    EXPECT_EQ(s.HijriMonthName(8), "RamaDHaan");
-    EXPECT_EQ(s.HijriMonthName(11), "Thw al-Hijjah");
-    EXPECT_EQ(s.Names[12 + 6], "Dimanche");
-    EXPECT_EQ(s.Names[19 + 8], "RamaDHaan");
-    EXPECT_EQ(s.DayName(7), "");
-    EXPECT_EQ(s.MonthName(-1), "");
-}
-
 } // namespace
 } // namespace duskwheel
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace duskwheel {
 namespace {
@@ -179,6 +181,31 @@ TEST(RecordChecks, DefaultDataPasses) {
     const ParsedConfig parsed = ParseConfig(bytes);
     EXPECT_EQ(parsed.status, ParseStatus::Complete)
         << "line " << parsed.errorLine << ": " << parsed.errorReason;
+}
+
+// A field whose text gave no value is told once, as such, before the checks
+// of the fields after it; checks of fields before it come first.
+TEST(InRecordOrder, UnreadFieldsReplaceTheirChecksAndEverythingFollowsTheRecord) {
+    const std::vector<TypedProblem> unread = {
+        {RecordField::Convention, -1, "convention unread"},
+        {RecordField::Latitude, -1, "latitude unread"},
+        {RecordField::Offset, Isha, "Isha offset unread"},
+    };
+    const std::vector<TypedProblem> checked = {
+        {RecordField::Country, -1, "country checked"},
+        {RecordField::Latitude, -1, "latitude checked (its old value)"},
+        {RecordField::Offset, Fajr, "Fajr offset checked"},
+        {RecordField::Offset, Isha, "Isha offset checked (its old value)"},
+        {RecordField::TimeZone, -1, "time zone checked"},
+    };
+    std::vector<std::string> told;
+    for (const TypedProblem& p : InRecordOrder(unread, checked)) {
+        told.push_back(p.text);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"country checked", "latitude unread",
+                                              "time zone checked", "convention unread",
+                                              "Fajr offset checked", "Isha offset unread"}));
+    EXPECT_TRUE(InRecordOrder<TypedProblem>({}, {}).empty());
 }
 
 } // namespace

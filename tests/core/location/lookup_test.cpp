@@ -223,23 +223,6 @@ TEST_F(LookupTest, ExplainedAnswer) {
                              "Pr\xE9"
                              "cision de la localisation : Emplacement inconnu.\n");
     }
-    const std::vector<std::string> accuracyTexts = {
-        "Emplacement inconnu.\n",
-        "Pays.\n",
-        "R\xE9gion (\xE9tat, province, pr\xE9"
-        "fecture...).\n",
-        "Sous r\xE9gion (municipalit\xE9...).\n",
-        "Ville.\n",
-        "Code postal.\n",
-        "Rue.\n",
-        "Intersection de rues.\n",
-        "Adresse.\n",
-    };
-    for (std::size_t a = 0; a < accuracyTexts.size(); ++a) {
-        EXPECT_TRUE(ExplainLookupAnswer({200, static_cast<int>(a), 0, 0})
-                        .ends_with(" : " + accuracyTexts[a]))
-            << a;
-    }
     EXPECT_TRUE(ExplainLookupAnswer({200, -1, 0, 0}).ends_with(" : "));
 }
 

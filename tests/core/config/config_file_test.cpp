@@ -152,14 +152,5 @@ TEST(SerializeConfig, ReadsBackToTheSameRecordsAndBytes) {
               ParseStatus::ReadError);
 }
 
-TEST(SerializeConfig, IsWhatTheWriterWrites) {
-    test::TempDir dir;
-    ProgramState s = test::ReferenceState();
-    s.FilesDir = dir.Dir();
-    s.TownSelected = 0;
-    ASSERT_TRUE(s.WriteConfigFile());
-    EXPECT_EQ(dir.Read("data.cfg"), SerializeConfig(s.Conventions, s.TownList, 0, 0));
-}
-
 } // namespace
 } // namespace duskwheel

@@ -113,5 +113,22 @@ TEST(ArgumentToLatin1, Utf8IsDecodedLatin1BytesStay) {
     }
 }
 
+TEST(ReadDstRule, NumbersAndWordsInAnyCase) {
+    struct Case {
+        const char* typed;
+        std::optional<int> rule;
+    };
+    const Case cases[] = {
+        {"0", 0},      {"1", 1},        {"2", 2}, {"none", 0}, {"Sunday", 1},
+        {"FRIDAY", 2}, {"7", 7}, // a number; CheckTown judges its range
+        {"sun", {}},   {"friday ", {}}, {"", {}}, {"1.5", {}}, {"\xC9t\xE9", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDstRule(c.typed), c.rule) << c.typed;
+    }
+    EXPECT_EQ(NotADstRuleText("dimanche"),
+              "DST rule \"dimanche\" is not 0, 1, 2, none, sunday or friday");
+}
+
 } // namespace
 } // namespace duskwheel

@@ -1,9 +1,11 @@
+#include "astro/convention.h"
 #include "state/names.h"
 #include "state/program_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace duskwheel {
 namespace {
@@ -52,6 +54,23 @@ TEST(Names, AnIndexOutsideATableGivesAnEmptyName) {
     // Past the days would be the first Hijri month of the run.
     EXPECT_EQ(s.DayName(7), "");
     EXPECT_EQ(s.DayName(-1), "");
+}
+
+TEST(Names, ThePrayersFajrFirstAndTheirArabicCaptionsInUtf8) {
+    EXPECT_EQ(names::kPrayers[Fajr], "Fajr");
+    EXPECT_EQ(names::kPrayers[Chourouk], "Chourouk");
+    EXPECT_EQ(names::kPrayers[Zuhr], "Zuhr");
+    EXPECT_EQ(names::kPrayers[Asr], "Asr");
+    EXPECT_EQ(names::kPrayers[Maghrib], "Maghrib");
+    EXPECT_EQ(names::kPrayers[Isha], "Isha");
+    // Fajr is FEH JEEM REH, two bytes each in UTF-8.
+    EXPECT_EQ(names::kArabicPrayers[Fajr], "\xD9\x81\xD8\xAC\xD8\xB1");
+    for (std::string_view arabic : names::kArabicPrayers) {
+        EXPECT_FALSE(arabic.empty());
+        for (char c : arabic) {
+            EXPECT_GE(static_cast<unsigned char>(c), 0x80) << arabic; // Arabic letters only
+        }
+    }
 }
 
 } // namespace
