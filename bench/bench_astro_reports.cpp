@@ -1,6 +1,7 @@
 #include "astro/hijri.h"
 #include "astro/moon.h"
 #include "astro/qibla.h"
+#include "astro/solar_model.h"
 #include "astro/sun_position.h"
 #include "reference_state.h"
 

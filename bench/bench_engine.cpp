@@ -1,5 +1,4 @@
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
 #include "reference_state.h"
 #include "state/program_state.h"
 

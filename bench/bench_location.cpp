@@ -1,7 +1,7 @@
 // The serial line at its worst: how fast the framer eats a receiver's bytes
 // (sentences or pure noise), and what one sentence costs the panel.
 
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "location/nmea.h"
 #include "state/host.h"
 

@@ -6,8 +6,9 @@
 // counters give both per day and the ratio ITL / engine; the repetitions show
 // the noise.
 
+#include "astro/civil_calendar.h"
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
+#include "astro/solar_model.h"
 #include "itl_reference.h"
 #include "reference_state.h"
 

@@ -4,8 +4,10 @@
 
 #include "commands.h"
 
+#include "astro/civil_calendar.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -67,7 +69,7 @@ struct InstantArguments {
     // Checked by the parser already.
     LocalDateTime Value() const {
         Date d{};
-        ParseDate(date, d);
+        ParseIsoDate(date, d);
         ClockTime t;
         ParseTime(time, t);
         return {d.year, d.month, d.day, t.hour, t.minute, t.second};
@@ -127,7 +129,7 @@ void AddAstroCommands(CLI::App& app, Context& ctx) {
     AddDateArgument(hijri, "DATE", *hijriDate, "the date");
     ctx.OnRun(hijri, [&ctx, hijriDate] {
         Date d{};
-        ParseDate(*hijriDate, d);
+        ParseIsoDate(*hijriDate, d);
         // The names are all the conversion needs: no town, so no data.cfg.
         ProgramState& state = ctx.State();
         state.FillNameTables();

@@ -1,8 +1,10 @@
 // month, year: the HTML calendars, the same pages as the menu commands write.
 
+#include "astro/civil_calendar.h"
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "calendar/html_calendar.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace duskwheel::cli {
@@ -35,7 +38,7 @@ int ReportPage(Context& ctx, const PageWriteResult& page) {
 // A command taking one period (a month or a year) and writing its page.
 void AddPageCommand(CLI::App& app, Context& ctx, const std::string& name,
                     const std::string& argument, const std::string& description,
-                    std::string (*parse)(const std::string&, Date&),
+                    std::string (*parse)(std::string_view, Date&),
                     PageWriteResult (*write)(ProgramState&, const Date&)) {
     auto text = std::make_shared<std::string>();
     CLI::App* command = ctx.AddCommand(app, name, argument, description);
@@ -62,13 +65,13 @@ void AddCalendarCommands(CLI::App& app, Context& ctx) {
     AddPageCommand(app, ctx, "month", "YYYY-MM",
                    "write the HTML calendar of that month into DIR and print\n"
                    "its path (Town_MonthYYYY.html, month name in French)",
-                   ParseMonth, [](ProgramState& state, const Date& d) {
+                   ParseIsoMonth, [](ProgramState& state, const Date& d) {
                        return WriteMonthCalendar(state, d.year, d.month);
                    });
     AddPageCommand(app, ctx, "year", "YYYY",
                    "write the HTML calendar of that year into DIR and print\n"
                    "its path (Town_YYYY.html)",
-                   ParseYear, [](ProgramState& state, const Date& d) {
+                   ParseIsoYear, [](ProgramState& state, const Date& d) {
                        return WriteYearCalendar(state, d.year);
                    });
 }

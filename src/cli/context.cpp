@@ -1,6 +1,8 @@
 #include "context.h"
 
+#include "astro/civil_calendar.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "config/town_input.h"
 
@@ -215,7 +217,7 @@ CLI::Validator WholeNumber(int low, int high,
 
 std::string DateCheck(const std::string& text) {
     Date d{};
-    return ParseDate(text, d);
+    return ParseIsoDate(text, d);
 }
 
 } // namespace

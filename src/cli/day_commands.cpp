@@ -1,10 +1,13 @@
 // today, day, days: the six prayer times of one date or of a run of dates.
 
+#include "astro/civil_calendar.h"
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "state/display_text.h"
+#include "state/names.h"
 
 #include <CLI/CLI.hpp>
 
@@ -17,9 +20,6 @@
 namespace duskwheel::cli {
 
 namespace {
-
-constexpr const char* kPrayerNames[kPrayerCount] = {"Fajr", "Chourouk", "Zuhr",
-                                                    "Asr",  "Maghrib",  "Isha"};
 
 Date Today() {
     const std::time_t now = std::time(nullptr);
@@ -39,14 +39,14 @@ std::array<std::string, kPrayerCount> TimesOf(ProgramState& state, const Date& d
 void PrintDay(Context& ctx, const Date& d) {
     const std::array<std::string, kPrayerCount> times = TimesOf(ctx.State(), d);
     for (std::size_t p = 0; p < times.size(); ++p) {
-        ctx.out << kPrayerNames[p] << ' ' << times[p] << '\n';
+        ctx.out << names::kPrayers[p] << ' ' << times[p] << '\n';
     }
 }
 
 // The date and the six times on one line.
 void PrintDays(Context& ctx, const Date& from, const Date& to) {
-    for (Date d = from; Serial(d) <= Serial(to); d = NextDay(d)) {
-        ctx.out << DateText(d);
+    for (Date d = from; DateSerial(d) <= DateSerial(to); d = NextDay(d)) {
+        ctx.out << IsoDateText(d);
         for (const std::string& time : TimesOf(ctx.State(), d)) {
             ctx.out << ' ' << time;
         }
@@ -71,7 +71,7 @@ void AddDayCommands(CLI::App& app, Context& ctx) {
     AddDateArgument(day, "DATE", *date, "the date");
     ctx.OnRun(day, [&ctx, date] {
         Date d{};
-        ParseDate(*date, d);
+        ParseIsoDate(*date, d);
         if (const int status = ctx.LoadState()) {
             return status;
         }
@@ -87,9 +87,9 @@ void AddDayCommands(CLI::App& app, Context& ctx) {
     AddDateArgument(days, "TO", *to, "the last date");
     ctx.OnRun(days, [&ctx, from, to] {
         Date first{}, last{};
-        ParseDate(*from, first);
-        ParseDate(*to, last);
-        if (Serial(first) > Serial(last)) {
+        ParseIsoDate(*from, first);
+        ParseIsoDate(*to, last);
+        if (DateSerial(first) > DateSerial(last)) {
             return ctx.Usage("the first date comes after the second");
         }
         if (const int status = ctx.LoadState()) {

@@ -5,10 +5,11 @@
 
 #include "commands.h"
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "config/town_input.h"
 #include "context.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
+#include "location/nmea.h"
 #include "serial_receiver.h"
 
 #include <CLI/CLI.hpp>

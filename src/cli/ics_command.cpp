@@ -1,16 +1,18 @@
 // ics: the prayer times of a run of days as an iCalendar file for calendar
 // programs.
 
+#include "astro/civil_calendar.h"
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
+#include "text/date_text.h"
 
 #include "calendar/prayer_export.h"
+#include "text/ascii.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -36,13 +38,6 @@ struct IcsArguments {
     std::string output;
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // "fajr,isha" (any case, in any order), or "all"; empty with a message
 // when a word names no prayer.
 std::vector<Prayer> ParsePrayers(const std::string& text, std::string& problem) {
@@ -50,7 +45,7 @@ std::vector<Prayer> ParsePrayers(const std::string& text, std::string& problem) 
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string word = Lower(text.substr(start, comma - start));
+        const std::string word = AsciiLower(text.substr(start, comma - start));
         start = comma + 1;
         if (word == "all") {
             for (int p = 0; p < kPrayerCount; ++p) {
@@ -93,9 +88,9 @@ std::string FullPath(const std::string& path) {
 
 int RunIcs(Context& ctx, const IcsArguments& args) {
     CalendarExportRequest request;
-    ParseDate(args.from, request.from);
-    ParseDate(args.to, request.to);
-    if (Serial(request.from) > Serial(request.to)) {
+    ParseIsoDate(args.from, request.from);
+    ParseIsoDate(args.to, request.to);
+    if (DateSerial(request.from) > DateSerial(request.to)) {
         return ctx.Usage("the first date comes after the second");
     }
     if (ExportDayCount(request.from, request.to) > kMaxExportDays) {

@@ -4,15 +4,16 @@
 
 #include "commands.h"
 
+#include "astro/formatters.h"
 #include "context.h"
+#include "location/html_text.h"
 
 #include "lookup_client.h"
 
-#include "astro/primitives.h"
 #include "calendar/html_calendar.h"
 #include "config/ini_settings.h"
 #include "config/town_input.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "state/about.h"
 
 #include <CLI/CLI.hpp>

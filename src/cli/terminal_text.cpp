@@ -1,6 +1,7 @@
 #include "terminal_text.h"
 
 #include "config/latin1.h"
+#include "text/ascii.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -16,7 +17,7 @@ bool NamesUtf8(std::string_view codeset) {
     std::string lower;
     for (char c : codeset) {
         if (c != '-' && c != '_') {
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            lower += AsciiLower(c);
         }
     }
     return lower == "utf8";

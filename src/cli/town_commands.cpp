@@ -9,9 +9,9 @@
 
 #include "commands.h"
 
+#include "astro/formatters.h"
 #include "context.h"
 
-#include "astro/primitives.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -77,26 +76,10 @@ std::string SetSynopsis() {
     return words;
 }
 
-int DstFromText(const std::string& text, std::optional<int>& dst) {
-    static const std::array<const char*, 3> kNames = {"none", "sunday", "friday"};
-    std::string lower;
-    for (char c : text) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (lower == kNames[i]) {
-            dst = static_cast<int>(i);
-            return 0;
-        }
-    }
-    dst = ReadWholeNumber(text);
-    return dst ? 0 : 1;
-}
-
 // The given fields laid over `town`; every problem as one line, in the
 // record's order, and nothing stored when there is one.
 std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& town) {
-    std::map<RecordField, std::string> unread; // fields whose text gave no value
+    std::vector<TypedProblem> unread; // fields whose text gave no value
     auto word = [&unread](const std::optional<std::string>& typed, RecordField field,
                           std::string& target) {
         if (!typed) {
@@ -104,7 +87,7 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
         }
         const std::optional<std::string> latin1 = ArgumentToLatin1(*typed);
         if (!latin1) {
-            unread[field] = NotLatin1Text(field, *typed);
+            unread.push_back({field, -1, NotLatin1Text(field, *typed)});
             return;
         }
         target = TownWordFromInput(*latin1);
@@ -117,7 +100,7 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
         if (const std::optional<double> value = ReadPointNumber(*typed)) {
             target = *value;
         } else {
-            unread[field] = NotANumberText(field, *typed);
+            unread.push_back({field, -1, NotANumberText(field, *typed)});
         }
     };
     auto whole = [&unread](const std::optional<std::string>& typed, RecordField field,
@@ -128,7 +111,7 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
         if (const std::optional<int> value = ReadWholeNumber(*typed)) {
             target = *value;
         } else {
-            unread[field] = NotANumberText(field, *typed, true);
+            unread.push_back({field, -1, NotANumberText(field, *typed, true)});
         }
     };
 
@@ -138,31 +121,21 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
     real(args.longitude, RecordField::Longitude, town.longitude);
     whole(args.timeZone, RecordField::TimeZone, town.TimeZone);
     if (args.dst) {
-        std::optional<int> dst;
-        if (DstFromText(*args.dst, dst) == 0) {
+        if (const std::optional<int> dst = ReadDstRule(*args.dst)) {
             town.DST = *dst;
         } else {
-            unread[RecordField::DST] = FieldName(RecordField::DST) + " \"" + *args.dst +
-                                       "\" is not 0, 1, 2, none, sunday or friday";
+            unread.push_back({RecordField::DST, -1, NotADstRuleText(*args.dst)});
         }
     }
     whole(args.convention, RecordField::Convention, town.Convention);
 
-    // A field that gave no value is told as such, not checked as its old value.
+    std::vector<TypedProblem> checked;
+    for (const FieldProblem& p : CheckTown(town)) {
+        checked.push_back({p.field, p.prayer, p.Text()});
+    }
     std::vector<std::string> problems;
-    const FieldProblems checked = CheckTown(town);
-    for (RecordField field : {RecordField::Country, RecordField::TownName, RecordField::Latitude,
-                              RecordField::Longitude, RecordField::TimeZone, RecordField::DST,
-                              RecordField::Convention}) {
-        if (const auto at = unread.find(field); at != unread.end()) {
-            problems.push_back(at->second);
-            continue;
-        }
-        for (const FieldProblem& p : checked) {
-            if (p.field == field) {
-                problems.push_back(p.Text());
-            }
-        }
+    for (const TypedProblem& p : InRecordOrder(unread, checked)) {
+        problems.push_back(p.text);
     }
     return problems;
 }

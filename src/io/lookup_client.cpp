@@ -1,8 +1,9 @@
 #include "lookup_client.h"
 
+#include "astro/formatters.h"
+#include "location/html_text.h"
 #include "text.h"
 
-#include "astro/primitives.h"
 #include "state/about.h"
 
 #include <QDateTime>

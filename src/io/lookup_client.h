@@ -5,7 +5,9 @@
 // address, keeps to the public geocoder's pace and reads the answer in either
 // service format. Qt Core and Network only: the command line uses it too.
 
-#include "location/lookup.h"
+#include "location/lookup_answer.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 
 #include <QByteArray>
 #include <QPointer>

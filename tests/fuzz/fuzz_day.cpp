@@ -3,7 +3,8 @@
 // model and any clock time. Only the sanitizers judge: no undefined
 // behaviour, no memory fault, whatever the towns and conventions read.
 
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "config/config_file.h"
 #include "fuzz_check.h"
 #include "state/program_state.h"

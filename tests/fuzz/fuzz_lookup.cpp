@@ -3,7 +3,9 @@
 // holds only what a query may hold, and a name is one value of it.
 
 #include "fuzz_check.h"
-#include "location/lookup.h"
+#include "location/lookup_answer.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #include "astro/hijri.h"
+#include "astro/civil_calendar.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>

@@ -2,6 +2,7 @@
 // Gregorian (Miladi) date to Hijri date in the Umm al-Qura calendar of Saudi
 // Arabia, through ICU's islamic-umalqura calendar.
 
+#include "astro/civil_calendar.h"
 #include "astro/observer.h"
 
 #include <optional>

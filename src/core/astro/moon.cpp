@@ -1,4 +1,6 @@
 #include "astro/moon.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,6 @@
 // What the Sun, Qibla, Moon and Hijri computations read besides the instant:
 // the place, and where and with which names their report goes.
 
-#include "astro/primitives.h"
 #include "astro/report_sink.h"
 
 #include <cstdint>
@@ -53,20 +52,5 @@ struct ReportContext {
 // The entry of a name table at a 0-based index, or an empty text outside the
 // table: a computed index never reads past it.
 const std::string& NameAt(std::span<const std::string> table, int i);
-
-// Weekday of a proleptic Gregorian civil date, 0 = Monday ... 6 = Sunday.
-int WeekdayOfDate(int year, int month, int day);
-
-// The civil dates before and after the given one, across month and year ends.
-CivilDate PreviousDay(int year, int month, int day);
-CivilDate NextDay(int year, int month, int day);
-
-// Whether the date exists in the proleptic Gregorian calendar (29 February in
-// leap years only, with the century rule), whatever the model's range.
-bool IsCalendarDate(int year, int month, int day);
-
-// Whether the date exists and lies within the range the solar model holds
-// for (1 March 1900 .. 28 February 2100).
-bool IsModelDate(int year, int month, int day);
 
 } // namespace duskwheel

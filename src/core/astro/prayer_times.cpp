@@ -8,6 +8,10 @@
 // is off.
 
 #include "astro/prayer_times.h"
+#include "astro/civil_calendar.h"
+#include "astro/dst_rules.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // read comes in as an argument, everything found goes out in the value, and
 // the verbose report goes to the context's sink only when it has one.
 
+#include "astro/civil_calendar.h"
 #include "astro/convention.h"
 #include "astro/observer.h"
-#include "astro/primitives.h"
 
 #include <array>
 #include <cstdint>

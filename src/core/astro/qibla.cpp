@@ -1,4 +1,8 @@
 #include "astro/qibla.h"
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
+#include "text/printf.h"
 
 #include <cmath>
 

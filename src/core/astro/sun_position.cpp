@@ -1,4 +1,8 @@
 #include "astro/sun_position.h"
+#include "astro/civil_calendar.h"
+#include "astro/dst_rules.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
 
 #include <string>
 

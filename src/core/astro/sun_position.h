@@ -3,8 +3,8 @@
 // longitude, sidereal time, right ascension, declination, hour angle, azimuth
 // and altitude, from the low-precision solar model, with a French report.
 
+#include "astro/civil_calendar.h"
 #include "astro/observer.h"
-#include "astro/primitives.h"
 
 #include <cstdint>
 

@@ -1,20 +1,7 @@
 #include "calendar/calendar_data.h"
-
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
 
 namespace duskwheel {
-
-bool CalendarMonthInRange(int year, int month) {
-    if (month < 1 || month > 12) {
-        return false;
-    }
-    const int serial = year * 12 + (month - 1);
-    return serial >= 1900 * 12 + 2 && serial <= 2100 * 12 + 0;
-}
-
-bool CalendarYearInRange(int year) {
-    return year >= 1901 && year <= 2099;
-}
 
 int DialogYearIndex(int year) {
     if (year < kDialogFirstYear || year > kDialogLastYear) {

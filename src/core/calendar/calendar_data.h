@@ -3,6 +3,7 @@
 // They are computed once, before anything is written or drawn, and then only
 // read: a page or a plot never recomputes a time.
 
+#include "astro/civil_calendar.h"
 #include "astro/prayer_times.h"
 
 #include <array>
@@ -20,13 +21,6 @@ struct MonthTables {
 };
 
 using YearTables = std::array<MonthTables, 12>; // January first
-
-// The solar model's dates run from 1 March 1900 to 28 February 2100 and its
-// month lengths know no century rule (1900 and 2100 get a 29 February), so
-// only whole months from March 1900 to January 2100 come out right, and whole
-// years from 1901 to 2099.
-bool CalendarMonthInRange(int year, int month);
-bool CalendarYearInRange(int year);
 
 // The years offered by the month, year and graph dialogs; entry index = year - first.
 inline constexpr int kDialogFirstYear = 1950;

@@ -1,6 +1,7 @@
 #include "calendar/html_calendar.h"
 
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "config/atomic_file.h"
 
 #include <cstddef>

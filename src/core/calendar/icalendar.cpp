@@ -1,7 +1,12 @@
 #include "calendar/icalendar.h"
 
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "config/latin1.h"
 #include "state/about.h"
+#include "state/names.h"
+#include "text/date_text.h"
+#include "text/printf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,8 +22,6 @@ constexpr std::size_t kMaxLineOctets = 75;
 
 constexpr std::string_view kKeywords[kPrayerCount] = {"fajr", "chourouk", "zuhr",
                                                       "asr",  "maghrib",  "isha"};
-constexpr std::string_view kTitles[kPrayerCount] = {"Fajr", "Chourouk", "Zuhr",
-                                                    "Asr",  "Maghrib",  "Isha"};
 
 std::string TwoDigits(int n) {
     return Printf("%02d", n);
@@ -90,11 +93,7 @@ std::string_view PrayerKeyword(Prayer prayer) {
 }
 
 std::string_view PrayerTitle(Prayer prayer) {
-    return kTitles[static_cast<std::size_t>(prayer)];
-}
-
-std::string IsoDateText(const CivilDate& date) {
-    return Printf("%04d-%02d-%02d", date.year, date.month, date.day);
+    return names::kPrayers[static_cast<std::size_t>(prayer)];
 }
 
 std::string ICalendarUtcText(UnixSeconds instant) {

@@ -5,7 +5,7 @@
 // export of the same town, date and prayer replaces the event instead of
 // adding a second one, because its UID is built from those alone.
 
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
 #include "state/records.h"
 
 #include <cstdint>
@@ -47,8 +47,6 @@ std::string_view PrayerKeyword(Prayer prayer);
 // "Fajr", "Chourouk", ...: as the program names the prayers.
 std::string_view PrayerTitle(Prayer prayer);
 
-// "2026-03-21".
-std::string IsoDateText(const CivilDate& date);
 // "20260321T043000Z".
 std::string ICalendarUtcText(UnixSeconds instant);
 // A TEXT value with backslash, semicolon, comma and line breaks escaped; other

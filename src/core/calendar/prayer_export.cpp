@@ -1,8 +1,12 @@
 #include "calendar/prayer_export.h"
 
+#include "astro/civil_calendar.h"
+#include "astro/dst_rules.h"
+#include "astro/formatters.h"
 #include "astro/observer.h"
 #include "astro/prayer_times.h"
 #include "config/latin1.h"
+#include "text/date_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "calendar/year_graph.h"
-
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
+#include "astro/solar_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 
 #include "config/record_checks.h"
 #include "location/coordinates.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,7 +123,7 @@ class Scanner {
 
     // False at the end of the file (nothing but white space left).
     bool SkipSpace() {
-        while (pos_ < s_.size() && IsSpace(s_[pos_])) {
+        while (pos_ < s_.size() && IsBlank(s_[pos_])) {
             ++pos_;
         }
         return pos_ < s_.size();
@@ -153,7 +154,7 @@ class Scanner {
             return false;
         }
         const std::size_t start = pos_;
-        while (pos_ < s_.size() && !IsSpace(s_[pos_])) {
+        while (pos_ < s_.size() && !IsBlank(s_[pos_])) {
             ++pos_;
         }
         const std::optional<double> read = ParseMachineReal(s_.substr(start, pos_ - start));
@@ -168,7 +169,7 @@ class Scanner {
             return false;
         }
         const std::size_t start = pos_;
-        while (pos_ < s_.size() && !IsSpace(s_[pos_])) {
+        while (pos_ < s_.size() && !IsBlank(s_[pos_])) {
             ++pos_;
         }
         word.assign(s_.substr(start, pos_ - start));
@@ -200,13 +201,9 @@ class Scanner {
     }
 
   private:
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-
     bool Advance(const char* end, bool needDelimiter) {
         pos_ = static_cast<std::size_t>(end - s_.data());
-        return !needDelimiter || pos_ >= s_.size() || IsSpace(s_[pos_]);
+        return !needDelimiter || pos_ >= s_.size() || IsBlank(s_[pos_]);
     }
 
     std::string_view s_;

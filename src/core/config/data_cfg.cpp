@@ -1,7 +1,7 @@
 // data.cfg and read_echo.cfg on disk: read, parse, apply, then tell the user;
 // and the state serialised back. The file format itself is config_file.cpp.
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "config/atomic_file.h"
 #include "config/config_file.h"
 #include "config/file_lock.h"

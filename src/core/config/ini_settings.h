@@ -7,7 +7,8 @@
 // always written, so an existing Duskwheel.ini keeps its meaning and bytes.
 
 #include "config/ini_file.h"
-#include "location/lookup.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 
 #include <array>
 #include <string>

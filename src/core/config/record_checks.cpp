@@ -1,6 +1,7 @@
 #include "config/record_checks.h"
 
 #include "config/config_file.h"
+#include "text/ascii.h"
 
 #include <charconv>
 
@@ -23,10 +24,6 @@ void CheckNumber(FieldProblems& out, RecordField field, double value, Range r, i
     if (!InRange(value, r)) {
         out.push_back({field, prayer, FieldName(field, prayer), NumberText(value), RangeText(r)});
     }
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // A town word ends up in list boxes, terminals and the names of the pages

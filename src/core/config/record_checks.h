@@ -7,6 +7,7 @@
 
 #include "state/records.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -47,6 +48,44 @@ struct FieldProblem {
 };
 
 using FieldProblems = std::vector<FieldProblem>;
+
+// The place of a field in its record, the offsets one per prayer: the order
+// in which an editor or a command tells a record's problems.
+constexpr int RecordOrder(RecordField field, int prayer = -1) {
+    return static_cast<int>(field) * (kPrayerCount + 1) + prayer + 1;
+}
+
+// A problem of a record as typed, as a command tells it.
+struct TypedProblem {
+    RecordField field = RecordField::Country;
+    int prayer = -1;
+    std::string text;
+};
+
+// What to tell of a record as typed. `unread`: the fields whose text gave no
+// value; `checked`: what the record checks found in the values read, where a
+// field that gave no value still holds its old one. At most one problem per
+// field (per prayer for the offsets), in the record's order whatever order
+// they were found in: a field that gave no value is told as such, never
+// checked as the value it kept. P is any type with `field` and `prayer`, so
+// that an editor can carry the control each problem belongs to.
+template <typename P>
+std::vector<P> InRecordOrder(const std::vector<P>& unread, const std::vector<P>& checked) {
+    std::vector<P> told;
+    auto tell = [&told](const P& p) {
+        const int order = RecordOrder(p.field, p.prayer);
+        if (std::none_of(told.begin(), told.end(),
+                         [order](const P& q) { return RecordOrder(q.field, q.prayer) == order; })) {
+            told.push_back(p);
+        }
+    };
+    std::for_each(unread.begin(), unread.end(), tell);
+    std::for_each(checked.begin(), checked.end(), tell);
+    std::stable_sort(told.begin(), told.end(), [](const P& a, const P& b) {
+        return RecordOrder(a.field, a.prayer) < RecordOrder(b.field, b.prayer);
+    });
+    return told;
+}
 
 // Every problem's Text(), joined by "; ".
 std::string ProblemsText(const FieldProblems& problems);

@@ -1,6 +1,9 @@
 #include "config/town_input.h"
 
 #include "location/coordinates.h"
+#include "text/ascii.h"
+
+#include <array>
 
 namespace duskwheel {
 
@@ -25,6 +28,21 @@ std::string_view TrimAsciiBlanks(std::string_view text) {
 }
 
 } // namespace
+
+std::optional<int> ReadDstRule(std::string_view text) {
+    static constexpr std::array<std::string_view, 3> kWords = {"none", "sunday", "friday"};
+    for (std::size_t i = 0; i < kWords.size(); ++i) {
+        if (EqualsIgnoringAsciiCase(text, kWords[i])) {
+            return static_cast<int>(i);
+        }
+    }
+    return ReadWholeNumber(text);
+}
+
+std::string NotADstRuleText(std::string_view typed) {
+    return FieldName(RecordField::DST) + " \"" + std::string(typed) +
+           "\" is not 0, 1, 2, none, sunday or friday";
+}
 
 std::string TownWordFromInput(std::string_view typed) {
     std::string word;

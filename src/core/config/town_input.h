@@ -27,6 +27,13 @@ std::optional<double> ReadPointNumber(std::string_view text);
 // A whole number ("-5", "+1", "13"); "5.5" and "5x" are not.
 std::optional<int> ReadWholeNumber(std::string_view text);
 
+// A daylight-saving rule as typed: its number (a whole number; whether it
+// is a rule is CheckTown's question) or its word, "none", "sunday" or
+// "friday" for 0, 1 and 2, in any case.
+std::optional<int> ReadDstRule(std::string_view text);
+// `DST rule "x" is not 0, 1, 2, none, sunday or friday`.
+std::string NotADstRuleText(std::string_view typed);
+
 // A text that does not read as the number a field needs:
 // `latitude "4x.5" is not a number`, `time zone "5.5" is not a whole number`.
 std::string NotANumberText(RecordField field, std::string_view typed, bool whole = false,

@@ -1,6 +1,5 @@
 #include "location/coordinates.h"
-
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 
 #include <charconv>
 #include <clocale>

@@ -1,8 +1,8 @@
 #include "state/about.h"
 
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "calendar/html_calendar.h"
-#include "location/lookup.h"
+#include "location/lookup_request.h"
 
 namespace duskwheel {
 

@@ -3,14 +3,12 @@
 // update check's address, the page shown when no update service is set, and
 // the User-Agent the program's requests carry.
 
+#include "state/version.h"
+
 #include <string>
 #include <string_view>
 
 namespace duskwheel {
-
-// The version is a real number: shown and sent with the user's decimal
-// separator ("1.4", or "1,4" where a comma is the separator).
-inline constexpr double kProgramVersion = 1.4;
 
 // The version as text, with the user's decimal separator.
 std::string VersionText();

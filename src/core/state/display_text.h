@@ -8,8 +8,8 @@
 // reading that failed) no time is presented as a town's: the caption says so
 // and the times are empty.
 
+#include "astro/civil_calendar.h"
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
 #include "state/records.h"
 
 #include <array>
@@ -47,15 +47,5 @@ std::string TrayHintText(const ProgramState& state);
 
 // "hh:mm:ss", each part on two digits.
 std::string ClockText(int hour, int minute, int second);
-
-// A date as people type it: day, month and a four-digit year with "/", ".",
-// "-" or a blank between them ("21/12/2008", "1.1.2009"), or eight digits in
-// a row ("21122008"); blanks around it are allowed. Partial: the beginning of
-// such a text that can still become a date (the empty text too). Invalid:
-// anything else, a day or month that no date has ("32/", "13/", "00"), or a
-// whole date the calendar lacks ("31/2/2009"). `date` is set for Complete
-// only; whether the date lies in a range is the caller's question.
-enum class TypedDate { Complete, Partial, Invalid };
-TypedDate ParseTypedDate(std::string_view text, CivilDate& date);
 
 } // namespace duskwheel

@@ -1,6 +1,6 @@
 #include "state/program_state.h"
-
-#include "astro/primitives.h"
+#include "astro/civil_calendar.h"
+#include "astro/solar_model.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "dialogs/first_start_dialog.h"
 
 #include "app/ui_services.h"
+#include "location/lookup_answer.h"
 #include "lookup_client.h"
 #include "main_window/main_window.h"
 #include "text.h"

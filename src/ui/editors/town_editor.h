@@ -11,9 +11,9 @@
 // UseAnswer(); the GPS panel closes its port when the window closes.
 
 #include "app/ui_services.h"
+#include "location/lookup_request.h"
 
-#include "location/location_panels.h"
-#include "location/lookup.h"
+#include "location/coordinate_search.h"
 #include "state/records.h"
 
 #include <QDialog>

@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace duskwheel::ui {
 
 namespace {
@@ -70,16 +68,8 @@ std::optional<std::string> TownWordFromText(const QString& text) {
     return TownWordFromInput(ToLatin1(text));
 }
 
-namespace {
-
-int Order(RecordField field, int prayer) {
-    return static_cast<int>(field) * (kPrayerCount + 1) + prayer + 1;
-}
-
-} // namespace
-
 void FieldErrors::Add(QWidget* control, RecordField field, const QString& text, int prayer) {
-    errors_.push_back({Order(field, prayer), control, text});
+    unread_.push_back({field, prayer, control, text});
 }
 
 void FieldErrors::NotANumber(QWidget* control, RecordField field, const QString& typed, bool whole,
@@ -96,26 +86,15 @@ void FieldErrors::NotLatin1(QWidget* control, RecordField field, const QString& 
 }
 
 void FieldErrors::Check(QWidget* control, const FieldProblem& problem, const QString& typed) {
-    if (Has(Order(problem.field, problem.prayer))) {
-        return;
-    }
     FieldProblem shown = problem;
     if (!typed.isEmpty()) {
         shown.value = ToLatin1(typed.trimmed());
     }
-    Add(control, problem.field, FromLatin1(shown.Text()), problem.prayer);
-}
-
-bool FieldErrors::Has(int order) const {
-    return std::any_of(errors_.begin(), errors_.end(),
-                       [order](const Error& e) { return e.order == order; });
+    checked_.push_back({problem.field, problem.prayer, control, FromLatin1(shown.Text())});
 }
 
 std::vector<FieldErrors::Error> FieldErrors::Sorted() const {
-    std::vector<Error> sorted = errors_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Error& a, const Error& b) { return a.order < b.order; });
-    return sorted;
+    return InRecordOrder(unread_, checked_);
 }
 
 QStringList FieldErrors::Texts() const {
@@ -127,7 +106,7 @@ QStringList FieldErrors::Texts() const {
 }
 
 void FieldErrors::Show(const UiServices& services) const {
-    if (errors_.empty()) {
+    if (Empty()) {
         return;
     }
     QString text = Texts().join(QLatin1Char('\n'));

@@ -47,7 +47,7 @@ class FieldErrors {
     // checked value so the user reads what they typed, in their notation.
     void Check(QWidget* control, const FieldProblem& problem, const QString& typed = {});
 
-    bool Empty() const { return errors_.empty(); }
+    bool Empty() const { return unread_.empty() && checked_.empty(); }
     QStringList Texts() const;
     // One error message with every line; the first field's control takes the
     // focus with its text selected.
@@ -55,13 +55,14 @@ class FieldErrors {
 
   private:
     struct Error {
-        int order; // the field's place in the record
+        RecordField field;
+        int prayer;
         QWidget* control;
         QString text;
     };
     std::vector<Error> Sorted() const;
-    bool Has(int order) const;
-    std::vector<Error> errors_;
+    std::vector<Error> unread_;  // texts that gave no value, choices not made
+    std::vector<Error> checked_; // the record checks' problems
 };
 
 } // namespace duskwheel::ui

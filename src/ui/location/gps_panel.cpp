@@ -2,7 +2,7 @@
 
 #include "astro/report_sink.h"
 #include "config/ini_settings.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 #include "text.h"
 #include "widgets/elided_label.h"
 #include "widgets/lamp.h"

@@ -5,7 +5,7 @@
 
 #include "astro/report_sink.h"
 #include "config/ini_settings.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
 
 #include <QGridLayout>
 #include <QLabel>

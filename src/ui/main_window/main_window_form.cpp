@@ -5,11 +5,10 @@
 #include "main_window/main_window_ui.h"
 
 #include "app/app_icon.h"
+#include "astro/civil_calendar.h"
 #include "widgets/date_picker.h"
 #include "widgets/elided_label.h"
 #include "widgets/prayer_names.h"
-
-#include "astro/primitives.h"
 
 #include <QAction>
 #include <QCheckBox>

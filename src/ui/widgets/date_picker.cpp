@@ -1,6 +1,7 @@
 #include "widgets/date_picker.h"
 
 #include "text.h"
+#include "text/date_text.h"
 
 #include "state/display_text.h"
 

@@ -1,6 +1,8 @@
+#include "astro/civil_calendar.h"
+#include "astro/formatters.h"
 #include "astro/observer.h"
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
+#include "astro/solar_model.h"
 #include "state/program_state.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "astro/primitives.h"
+#include "astro/formatters.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

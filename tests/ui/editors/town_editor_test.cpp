@@ -6,9 +6,8 @@
 #include "editors/town_editor.h"
 #include "fake_geocoder.h"
 #include "location/gps_panel.h"
+#include "location/lookup_answer.h"
 #include "location/lookup_panel.h"
-
-#include "location/lookup.h"
 
 #include <QComboBox>
 #include <QGroupBox>

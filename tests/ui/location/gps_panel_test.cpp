@@ -3,9 +3,9 @@
 
 #include "config/ini_settings.h"
 #include "location/com_port_dialog.h"
+#include "location/coordinate_search.h"
 #include "location/gps_panel.h"
-#include "location/location_panels.h"
-#include "location/lookup.h"
+#include "location/lookup_answer.h"
 #include "pty_pair.h"
 #include "ui_test_support.h"
 #include "widgets/lamp.h"

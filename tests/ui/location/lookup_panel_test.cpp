@@ -9,7 +9,8 @@
 #include "ui_test_support.h"
 
 #include "config/ini_settings.h"
-#include "location/location_panels.h"
+#include "location/coordinate_search.h"
+#include "state/program_state.h"
 
 #include <QDateTime>
 #include <QDir>

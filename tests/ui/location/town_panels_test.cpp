@@ -7,11 +7,11 @@
 #include "editors/town_editor.h"
 #include "fake_geocoder.h"
 #include "location/gps_panel.h"
+#include "location/lookup_request.h"
+#include "location/nominatim.h"
 #include "pty_pair.h"
 
-#include "location/location_panels.h"
-#include "location/lookup.h"
-
+#include "location/coordinate_search.h"
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>

@@ -3,6 +3,8 @@
 // where it opens.
 
 #include "reports/qibla_window.h"
+
+#include "astro/solar_model.h"
 #include "ui_test_support.h"
 
 #include <QImage>

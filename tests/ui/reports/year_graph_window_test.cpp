@@ -2,13 +2,13 @@
 // checked on a grab of it against the tables it holds.
 
 #include "app/application_windows.h"
+#include "astro/formatters.h"
 #include "dialogs/graph_dialog.h"
 #include "main_window/main_window.h"
 #include "reports/year_graph_window.h"
 #include "ui_test_support.h"
 #include "widgets/elided_label.h"
 
-#include "astro/primitives.h"
 #include "calendar/year_graph.h"
 
 #include <QCheckBox>
