@@ -4,8 +4,10 @@
 // a day share is computed once: the date's Julian day, sin and cos of the
 // latitude, sin h0 of a fixed altitude, the Sun at raw Zuhr (where the first
 // iteration of every prayer starts) and the first hour angle of prayers with
-// the same altitude (sunrise and sunset). No text is built while the report
-// is off.
+// the same altitude (sunrise and sunset). The prayers iterate side by side,
+// so that the processor overlaps their independent library calls. The report
+// is written afterwards from what each iteration kept: no text is built while
+// it is off, and it cannot change a value.
 
 #include "astro/prayer_times.h"
 
@@ -63,6 +65,58 @@ SunAt SunAtCentury(double T) {
     return s;
 }
 
+// The prayers found by the hour angle: sunrise, sunset, the two twilights
+// and Asr.
+constexpr int kMaxRuns = 5;
+
+// The Sun at the instants in `suns` (T filled in). Each step runs for every
+// instant before the next step starts: the prayers do not depend on one
+// another, and their library calls, side by side, overlap in the processor
+// where one prayer's calls alone would each wait for the one before. The
+// day's time is set by that latency far more than by the number of calls.
+void SunAtCenturies(SunAt* suns, int n) {
+    double longitude[kMaxRuns];
+    for (int k = 0; k < n; ++k) {
+        longitude[k] = SunTrueLongitude(suns[k].T);
+    }
+    for (int k = 0; k < n; ++k) {
+        suns[k].delta = SunDeclination(suns[k].T, longitude[k]);
+    }
+    for (int k = 0; k < n; ++k) {
+        suns[k].sinDelta = std::sin(suns[k].delta);
+        suns[k].cosDelta = std::cos(suns[k].delta);
+    }
+}
+
+// What one iteration of a prayer found, kept for the report.
+// Left unset until the iteration runs: the day fills only what it reaches,
+// and zeroing every slot of every run would cost more than a prayer's sums.
+struct Iteration {
+    double ut; // the instant the Sun was taken at, hours of UT
+    double T;
+    double h0;
+    double cosTau;
+    double tau;
+    double time; // the clock time found (unset when the altitude is not reached)
+};
+
+// One prayer found by the hour angle (Meeus, equation 15.1), three times,
+// each with the declination of the instant found the time before. Only the
+// declination follows the prayer's instant: the equation of time stays the
+// transit's.
+struct HourAngleRun {
+    int prayer = 0;
+    double r = 1;      // -1 before the transit, 1 after
+    bool asr = false;  // the altitude follows the declination of each iteration
+    double shadow = 0; // Asr's shadow length, in the object's heights
+    double h0 = 0;
+    double sinH0 = 0;
+    bool active = true;
+    int iterations = 0; // that ran, the failing one included
+    PrayerStatus status = PrayerStatus::Found;
+    std::array<Iteration, 3> step;
+};
+
 // What every evaluation of one day shares.
 struct DayContext {
     double dayBase = 0; // JulianDayBase of the date
@@ -71,24 +125,18 @@ struct DayContext {
     double phi = 0;
     double sinPhi = 0;
     double cosPhi = 0;
-    const ReportContext* report = nullptr;
+    double noonT = 0; // T at 12:00 UT, where the transit's estimate starts
+    double zuhr = 0;
     SunAt atZuhr; // every prayer's first iteration evaluates raw Zuhr
-    // The last first iteration: the same altitude gives the same hour angle.
-    bool firstKnown = false;
-    double firstH0 = 0;
-    double firstSinH0 = 0;
-    double firstCosTau = 0;
-    double firstTau = 0;
+    std::array<HourAngleRun, kMaxRuns> runs;
+    int runCount = 0;
 };
 
 // The transit: an estimate from 12:00 UT, then the same formula at that
 // estimate (Meeus, chapter 15, without the interpolation). Returns raw Zuhr.
-double Transit(const DayContext& d, DayTimes& out) {
-    const bool verbose = d.report->On();
+double Transit(DayContext& d, DayTimes& out) {
     double T = JulianCenturyAt(d.dayBase, 12.0);
-    if (verbose) {
-        d.report->Line("T=" + N(T) + " JC \xE0 12h GMT");
-    }
+    d.noonT = T;
     double RA = SunRightAscension(T, SunTrueLongitude(T));
     double theta0 = SiderealTime(T);
 
@@ -99,9 +147,6 @@ double Transit(const DayContext& d, DayTimes& out) {
     }
     // The second evaluation is at the transit of the computation date itself.
     T = JulianCenturyAt(d.dayBase, e);
-    if (verbose) {
-        d.report->Line("T=" + N(T) + " JC \xE0 " + FormatHoursDms(e));
-    }
     RA = SunRightAscension(T, SunTrueLongitude(T));
     theta0 = SiderealTime(T);
 
@@ -118,157 +163,141 @@ double Transit(const DayContext& d, DayTimes& out) {
     return zuhr;
 }
 
-// The clock time at which the Sun reaches the prayer's altitude, measured
-// from the transit by the hour angle (Meeus, equation 15.1), three times,
-// each with the declination of the instant found the time before. Only the
-// declination follows the prayer's instant: the equation of time stays the
-// transit's.
-PrayerStatus PrayerHour(DayContext& d, const DuskwheelConfigStruct& c, int prayer, double zuhr,
-                        DayTimes& out) {
-    const bool verbose = d.report->On();
-    const auto p = static_cast<std::size_t>(prayer);
-    double& time = out.raw[p];
-    time = 0;
-    double h0 = 0;
-    double r = 1;
-    switch (prayer) {
-    case Fajr:
-        h0 = -c.FajrTwilightAngle * kDegToRad;
-        r = -1;
-        break;
-    case Chourouk:
-        h0 = -c.Sunrise_setAngle * kDegToRad;
-        r = -1;
-        break;
-    case Maghrib:
-        h0 = -c.Sunrise_setAngle * kDegToRad;
-        break;
-    case Isha:
-        h0 = -c.IshaTwilightAngle * kDegToRad;
-        break;
-    default: // Asr: the altitude follows the declination of each iteration
-        break;
+// The prayers by the hour angle in the order the report follows. The altitude
+// of each fixed angle and its sine are taken before the transit is known, so
+// that they overlap with its computation.
+void SetUpRuns(DayContext& d, const DuskwheelConfigStruct& c) {
+    auto add = [&d](int prayer, double r, double h0, bool asr) {
+        HourAngleRun& run = d.runs[static_cast<std::size_t>(d.runCount++)];
+        run.prayer = prayer;
+        run.r = r;
+        run.asr = asr;
+        run.h0 = h0;
+    };
+    add(Chourouk, -1, -c.Sunrise_setAngle * kDegToRad, false);
+    add(Maghrib, 1, -c.Sunrise_setAngle * kDegToRad, false);
+    add(Fajr, -1, -c.FajrTwilightAngle * kDegToRad, false);
+    if (!c.Isha_is_Maghrib) {
+        add(Isha, 1, -c.IshaTwilightAngle * kDegToRad, false);
     }
-    const bool asr = prayer == Asr;
-    const double shadow = c.AsrShafi ? 1 : 2;
-    const bool sameH0 = d.firstKnown && d.firstH0 == h0;
-    double sinH0 = asr ? 0.0 : sameH0 ? d.firstSinH0 : std::sin(h0);
-
-    double ut = zuhr - d.tzEff;
-    if (verbose) {
-        d.report->Line(" 1st iter " + FormatHoursDms(ut));
+    add(Asr, 1, 0, true);
+    d.runs[static_cast<std::size_t>(d.runCount - 1)].shadow = c.AsrShafi ? 1 : 2;
+    for (int k = 0; k < d.runCount; ++k) {
+        HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+        if (run.asr) {
+            continue;
+        }
+        // Sunrise and sunset share their altitude, and so may the twilights.
+        const HourAngleRun* same = nullptr;
+        for (int j = 0; j < k && same == nullptr; ++j) {
+            if (d.runs[static_cast<std::size_t>(j)].h0 == run.h0) {
+                same = &d.runs[static_cast<std::size_t>(j)];
+            }
+        }
+        run.sinH0 = same != nullptr ? same->sinH0 : std::sin(run.h0);
     }
-    for (int iter = 1; iter <= 3; ++iter) {
-        if (iter > 1) {
-            ut = time - d.tzEff;
-        }
-        const SunAt sun = iter == 1 ? d.atZuhr : SunAtCentury(JulianCenturyAt(d.dayBase, ut));
-        const double T = sun.T;
-        out.lastT[p] = T;
-        if (verbose) {
-            if (iter == 2) {
-                d.report->Line("** corrected values ** :");
-                d.report->Line(" 2nd iter \xE0 " + FormatHoursDms(ut));
-            } else if (iter == 3) {
-                d.report->Line("3rd iter \xE0 " + FormatHoursDms(ut));
-            }
-            d.report->Line(" T=" + N(T) + " JC \xE0 " + FormatHoursDms(ut));
-        }
-        if (asr) {
-            h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + shadow));
-            sinH0 = std::sin(h0);
-            if (verbose && iter == 3) {
-                d.report->Line("h=" + N(h0 * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(h0));
-            }
-        }
-        out.altitude[p] = h0;
-        const bool reuse = iter == 1 && sameH0 && !asr;
-        const double cosTau =
-            reuse ? d.firstCosTau : (sinH0 - sun.sinDelta * d.sinPhi) / d.cosPhi / sun.cosDelta;
-        if (verbose) {
-            d.report->Line(" costau=" + N(cosTau));
-        }
-        if (cosTau > 1) {
-            if (verbose) {
-                d.report->Line(kAlwaysBelow);
-            }
-            return PrayerStatus::AlwaysBelow;
-        }
-        if (cosTau < -1) {
-            if (verbose) {
-                d.report->Line(kAlwaysAbove);
-            }
-            return PrayerStatus::AlwaysAbove;
-        }
-        double tau = 0;
-        if (reuse) {
-            tau = d.firstTau;
-        } else {
-            tau = std::acos(cosTau);
-            if (iter == 1) {
-                tau = tau / 1.002738;
-                d.firstKnown = true;
-                d.firstH0 = h0;
-                d.firstSinH0 = sinH0;
-                d.firstCosTau = cosTau;
-                d.firstTau = tau;
-            }
-        }
-        out.hourAngle[p] = tau;
-        time = r * RadiansToHours(tau) + zuhr;
-        if (verbose) {
-            d.report->Line(HourLine(" SalatHour=", time));
-        }
-    }
-    return PrayerStatus::Found;
 }
 
-// The prayers after the transit in a fixed order (the report follows it),
-// then the convention's offsets and rules.
-void RawAndFinal(DayContext& d, const DuskwheelConfigStruct& c, double zuhr, DayTimes& out) {
-    const ReportContext& report = *d.report;
-    const bool verbose = report.On();
-    out.raw[Zuhr] = zuhr;
-    out.status[Zuhr] = PrayerStatus::Found;
-    d.atZuhr = SunAtCentury(JulianCenturyAt(d.dayBase, zuhr - d.tzEff));
+// One iteration of one run with the Sun at its instant. Returns false when
+// the Sun does not reach the altitude: the run stops there.
+bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt& sun,
+             const HourAngleRun* sameFirst, DayTimes& out) {
+    const auto p = static_cast<std::size_t>(run.prayer);
+    Iteration& it = run.step[static_cast<std::size_t>(iter - 1)];
+    run.iterations = iter;
+    it.ut = ut;
+    it.T = sun.T;
+    out.lastT[p] = sun.T;
+    if (run.asr) {
+        run.h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + run.shadow));
+    }
+    it.h0 = run.h0;
+    out.altitude[p] = run.h0;
+    // A run with the same fixed altitude already found the first hour angle.
+    if (sameFirst != nullptr) {
+        it.cosTau = sameFirst->step[0].cosTau;
+    } else {
+        const double sinH0 = run.asr ? std::sin(run.h0) : run.sinH0;
+        it.cosTau = (sinH0 - sun.sinDelta * d.sinPhi) / d.cosPhi / sun.cosDelta;
+    }
+    if (it.cosTau > 1) {
+        run.status = PrayerStatus::AlwaysBelow;
+        run.active = false;
+        return false;
+    }
+    if (it.cosTau < -1) {
+        run.status = PrayerStatus::AlwaysAbove;
+        run.active = false;
+        return false;
+    }
+    double tau = 0;
+    if (sameFirst != nullptr) {
+        tau = sameFirst->step[0].tau;
+    } else {
+        tau = std::acos(it.cosTau);
+        if (iter == 1) {
+            tau = tau / 1.002738;
+        }
+    }
+    it.tau = tau;
+    out.hourAngle[p] = tau;
+    it.time = run.r * RadiansToHours(tau) + d.zuhr;
+    out.raw[p] = it.time;
+    return true;
+}
 
-    out.status[Chourouk] = PrayerHour(d, c, Chourouk, zuhr, out);
-    if (verbose) {
-        report.Line(HourLine("Chourouk (Sunrise) at ", out.raw[Chourouk]));
-        report.Line("");
+// Every run, iteration by iteration: the first from the Sun at raw Zuhr, the
+// next two from the Sun at the instants the one before found, taken for all
+// runs together.
+void RunAll(DayContext& d, DayTimes& out) {
+    const double ut1 = d.zuhr - d.tzEff;
+    for (int k = 0; k < d.runCount; ++k) {
+        HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+        const HourAngleRun* sameFirst = nullptr;
+        if (!run.asr) {
+            for (int j = 0; j < k && sameFirst == nullptr; ++j) {
+                const HourAngleRun& other = d.runs[static_cast<std::size_t>(j)];
+                if (!other.asr && other.h0 == run.h0) {
+                    sameFirst = &other;
+                }
+            }
+        }
+        Iterate(d, run, 1, ut1, d.atZuhr, sameFirst, out);
     }
-    out.status[Maghrib] = PrayerHour(d, c, Maghrib, zuhr, out);
-    if (verbose) {
-        report.Line(HourLine("Maghrib (Sunset) at ", out.raw[Maghrib]));
-        report.Line("");
+    for (int iter = 2; iter <= 3; ++iter) {
+        SunAt suns[kMaxRuns];
+        int index[kMaxRuns];
+        int n = 0;
+        for (int k = 0; k < d.runCount; ++k) {
+            const HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+            if (run.active) {
+                index[n] = k;
+                suns[n].T = JulianCenturyAt(
+                    d.dayBase, run.step[static_cast<std::size_t>(iter - 2)].time - d.tzEff);
+                ++n;
+            }
+        }
+        SunAtCenturies(suns, n);
+        for (int i = 0; i < n; ++i) {
+            HourAngleRun& run = d.runs[static_cast<std::size_t>(index[i])];
+            Iterate(d, run, iter, run.step[static_cast<std::size_t>(iter - 2)].time - d.tzEff,
+                    suns[i], nullptr, out);
+        }
     }
-    out.status[Fajr] = PrayerHour(d, c, Fajr, zuhr, out);
-    if (verbose) {
-        report.Line(HourLine("Fajr (Twilight)=", out.raw[Fajr]));
-        report.Line("");
+}
+
+// Isha after Maghrib, then the convention's offsets and rules.
+void RawAndFinal(const DayContext& d, const DuskwheelConfigStruct& c, DayTimes& out) {
+    out.raw[Zuhr] = d.zuhr;
+    out.status[Zuhr] = PrayerStatus::Found;
+    for (int k = 0; k < d.runCount; ++k) {
+        const HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+        out.status[static_cast<std::size_t>(run.prayer)] = run.status;
     }
     if (c.Isha_is_Maghrib) {
         out.raw[Isha] = out.raw[Maghrib] + c.Isha_is_Maghrib_plus / 60.0;
         out.status[Isha] = out.status[Maghrib];
-        if (verbose) {
-            report.Line(HourLine("Isha (Maghrib_plus)=", out.raw[Isha]));
-        }
-    } else {
-        out.status[Isha] = PrayerHour(d, c, Isha, zuhr, out);
-        if (verbose) {
-            report.Line(HourLine("Isha (Twilight)=", out.raw[Isha]));
-        }
     }
-    if (verbose) {
-        report.Line("");
-    }
-    out.status[Asr] = PrayerHour(d, c, Asr, zuhr, out);
-    if (verbose) {
-        report.Line(std::string("Asr (") + (c.AsrShafi ? "Shafi" : "Hanafi") +
-                    ")=" + N(out.raw[Asr]) + "h ie : " + FormatHoursDms(out.raw[Asr]));
-        report.Line("");
-    }
-
     for (int i : {Fajr, Chourouk, Asr, Maghrib, Isha}) {
         out.final[i] = out.raw[i] + c.time2add4salat[i] * kInvSixty;
     }
@@ -277,6 +306,37 @@ void RawAndFinal(DayContext& d, const DuskwheelConfigStruct& c, double zuhr, Day
     } else {
         out.final[Zuhr] = out.raw[Zuhr] + c.time2add4salat[Zuhr] * kInvSixty;
     }
+}
+
+// One prayer's iterations as the report tells them.
+void ReportRun(const HourAngleRun& run, const ReportContext& report) {
+    report.Line(" 1st iter " + FormatHoursDms(run.step[0].ut));
+    for (int iter = 1; iter <= run.iterations; ++iter) {
+        const Iteration& it = run.step[static_cast<std::size_t>(iter - 1)];
+        if (iter == 2) {
+            report.Line("** corrected values ** :");
+            report.Line(" 2nd iter \xE0 " + FormatHoursDms(it.ut));
+        } else if (iter == 3) {
+            report.Line("3rd iter \xE0 " + FormatHoursDms(it.ut));
+        }
+        report.Line(" T=" + N(it.T) + " JC \xE0 " + FormatHoursDms(it.ut));
+        if (run.asr && iter == 3) {
+            report.Line("h=" + N(it.h0 * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(it.h0));
+        }
+        report.Line(" costau=" + N(it.cosTau));
+        if (iter == run.iterations && run.status != PrayerStatus::Found) {
+            report.Line(run.status == PrayerStatus::AlwaysBelow ? kAlwaysBelow : kAlwaysAbove);
+            return;
+        }
+        report.Line(HourLine(" SalatHour=", it.time));
+    }
+}
+
+// The run of a prayer found by the hour angle (Asr is always the last run).
+const HourAngleRun& RunOf(const DayContext& d, int prayer) {
+    const auto last = d.runs.begin() + (d.runCount - 1);
+    return *std::find_if(d.runs.begin(), last,
+                         [prayer](const HourAngleRun& run) { return run.prayer == prayer; });
 }
 
 void ReportHeader(const DayPlace& place, const DayTimes& day, const ReportContext& report) {
@@ -334,19 +394,42 @@ DayTimes ComputeDayTimes(const DayPlace& place, const DuskwheelConfigStruct& con
     d.phi = place.latitude;
     d.sinPhi = std::sin(place.latitude);
     d.cosPhi = std::cos(place.latitude);
-    d.report = &report;
+    SetUpRuns(d, convention);
 
+    d.zuhr = Transit(d, out);
+    d.atZuhr = SunAtCentury(JulianCenturyAt(d.dayBase, d.zuhr - d.tzEff));
+    RunAll(d, out);
+    RawAndFinal(d, convention, out);
+
+    // The report tells the computation afterwards, from what it kept.
     if (report.On()) {
         ReportHeader(place, out, report);
-    }
-    const double zuhr = Transit(d, out);
-    if (report.On()) {
-        report.Line(HourLine("Passage au m\xE9ridien (Zuhr)=", zuhr));
+        report.Line("T=" + N(d.noonT) + " JC \xE0 12h GMT");
+        report.Line("T=" + N(out.transitT) + " JC \xE0 " +
+                    FormatHoursDms(out.transitFirstEstimate));
+        report.Line(HourLine("Passage au m\xE9ridien (Zuhr)=", d.zuhr));
         report.Line("");
         report.Line("Sunrise / Sunset at -" + N(convention.Sunrise_setAngle));
-    }
-    RawAndFinal(d, convention, zuhr, out);
-    if (report.On()) {
+        ReportRun(RunOf(d, Chourouk), report);
+        report.Line(HourLine("Chourouk (Sunrise) at ", out.raw[Chourouk]));
+        report.Line("");
+        ReportRun(RunOf(d, Maghrib), report);
+        report.Line(HourLine("Maghrib (Sunset) at ", out.raw[Maghrib]));
+        report.Line("");
+        ReportRun(RunOf(d, Fajr), report);
+        report.Line(HourLine("Fajr (Twilight)=", out.raw[Fajr]));
+        report.Line("");
+        if (convention.Isha_is_Maghrib) {
+            report.Line(HourLine("Isha (Maghrib_plus)=", out.raw[Isha]));
+        } else {
+            ReportRun(RunOf(d, Isha), report);
+            report.Line(HourLine("Isha (Twilight)=", out.raw[Isha]));
+        }
+        report.Line("");
+        ReportRun(RunOf(d, Asr), report);
+        report.Line(std::string("Asr (") + (convention.AsrShafi ? "Shafi" : "Hanafi") +
+                    ")=" + N(out.raw[Asr]) + "h ie : " + FormatHoursDms(out.raw[Asr]));
+        report.Line("");
         ReportSummaries(place, convention, out, report);
     }
     return out;
