@@ -111,6 +111,9 @@ struct HourAngleRun {
     double shadow = 0; // Asr's shadow length, in the object's heights
     double h0 = 0;
     double sinH0 = 0;
+    // An earlier run with the same fixed altitude (sunrise and sunset, equal
+    // twilights): its first iteration is this one's too. -1 when none.
+    int sharesFirst = -1;
     bool active = true;
     int iterations = 0; // that ran, the failing one included
     PrayerStatus status = PrayerStatus::Found;
@@ -187,14 +190,14 @@ void SetUpRuns(DayContext& d, const DuskwheelConfigStruct& c) {
         if (run.asr) {
             continue;
         }
-        // Sunrise and sunset share their altitude, and so may the twilights.
-        const HourAngleRun* same = nullptr;
-        for (int j = 0; j < k && same == nullptr; ++j) {
-            if (d.runs[static_cast<std::size_t>(j)].h0 == run.h0) {
-                same = &d.runs[static_cast<std::size_t>(j)];
+        for (int j = 0; j < k && run.sharesFirst < 0; ++j) {
+            const HourAngleRun& other = d.runs[static_cast<std::size_t>(j)];
+            if (!other.asr && other.h0 == run.h0) {
+                run.sharesFirst = j;
             }
         }
-        run.sinH0 = same != nullptr ? same->sinH0 : std::sin(run.h0);
+        run.sinH0 = run.sharesFirst >= 0 ? d.runs[static_cast<std::size_t>(run.sharesFirst)].sinH0
+                                         : std::sin(run.h0);
     }
 }
 
@@ -253,35 +256,28 @@ void RunAll(DayContext& d, DayTimes& out) {
     const double ut1 = d.zuhr - d.tzEff;
     for (int k = 0; k < d.runCount; ++k) {
         HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
-        const HourAngleRun* sameFirst = nullptr;
-        if (!run.asr) {
-            for (int j = 0; j < k && sameFirst == nullptr; ++j) {
-                const HourAngleRun& other = d.runs[static_cast<std::size_t>(j)];
-                if (!other.asr && other.h0 == run.h0) {
-                    sameFirst = &other;
-                }
-            }
-        }
+        const HourAngleRun* sameFirst =
+            run.sharesFirst >= 0 ? &d.runs[static_cast<std::size_t>(run.sharesFirst)] : nullptr;
         Iterate(d, run, 1, ut1, d.atZuhr, sameFirst, out);
     }
     for (int iter = 2; iter <= 3; ++iter) {
         SunAt suns[kMaxRuns];
+        double ut[kMaxRuns];
         int index[kMaxRuns];
         int n = 0;
         for (int k = 0; k < d.runCount; ++k) {
             const HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
             if (run.active) {
                 index[n] = k;
-                suns[n].T = JulianCenturyAt(
-                    d.dayBase, run.step[static_cast<std::size_t>(iter - 2)].time - d.tzEff);
+                ut[n] = run.step[static_cast<std::size_t>(iter - 2)].time - d.tzEff;
+                suns[n].T = JulianCenturyAt(d.dayBase, ut[n]);
                 ++n;
             }
         }
         SunAtCenturies(suns, n);
         for (int i = 0; i < n; ++i) {
-            HourAngleRun& run = d.runs[static_cast<std::size_t>(index[i])];
-            Iterate(d, run, iter, run.step[static_cast<std::size_t>(iter - 2)].time - d.tzEff,
-                    suns[i], nullptr, out);
+            Iterate(d, d.runs[static_cast<std::size_t>(index[i])], iter, ut[i], suns[i], nullptr,
+                    out);
         }
     }
 }

@@ -144,7 +144,7 @@ std::string Difference(const DayTimes& a, const DayTimes& b) {
          {arrays("raw", a.raw, b.raw), arrays("final", a.final, b.final),
           arrays("altitude", a.altitude, b.altitude), arrays("hourAngle", a.hourAngle, b.hourAngle),
           arrays("lastT", a.lastT, b.lastT)}) {
-        d += s;
+        d += s.empty() ? "" : s + "; ";
     }
     if (a.status != b.status) {
         d += " status";
