@@ -104,24 +104,40 @@ struct Iteration {
 // each with the declination of the instant found the time before. Only the
 // declination follows the prayer's instant: the equation of time stays the
 // transit's.
-struct HourAngleRun {
+// What a run takes from the convention, the same every day.
+struct RunSpec {
     int prayer = 0;
     double r = 1;      // -1 before the transit, 1 after
     bool asr = false;  // the altitude follows the declination of each iteration
     double shadow = 0; // Asr's shadow length, in the object's heights
-    double h0 = 0;
+    double h0 = 0;     // the fixed altitude
     double sinH0 = 0;
     // An earlier run with the same fixed altitude (sunrise and sunset, equal
     // twilights): its first iteration is this one's too. -1 when none.
     int sharesFirst = -1;
+};
+
+struct HourAngleRun {
+    const RunSpec* spec = nullptr;
+    double h0 = 0; // the altitude of the last iteration
     bool active = true;
     int iterations = 0; // that ran, the failing one included
     PrayerStatus status = PrayerStatus::Found;
     std::array<Iteration, 3> step;
 };
 
+// What every day at one place under one convention shares: a month computes
+// it once.
+struct DaySetup {
+    double sinPhi = 0;
+    double cosPhi = 0;
+    std::array<RunSpec, kMaxRuns> runs{};
+    int runCount = 0;
+};
+
 // What every evaluation of one day shares.
 struct DayContext {
+    const DaySetup* setup = nullptr;
     double dayBase = 0; // JulianDayBase of the date
     double tzEff = 0;
     double lambda = 0;
@@ -166,12 +182,14 @@ double Transit(DayContext& d, DayTimes& out) {
     return zuhr;
 }
 
-// The prayers by the hour angle in the order the report follows. The altitude
-// of each fixed angle and its sine are taken before the transit is known, so
-// that they overlap with its computation.
-void SetUpRuns(DayContext& d, const DuskwheelConfigStruct& c) {
-    auto add = [&d](int prayer, double r, double h0, bool asr) {
-        HourAngleRun& run = d.runs[static_cast<std::size_t>(d.runCount++)];
+// The prayers found by the hour angle, in the order the report follows, with
+// the sine of each fixed altitude, and the sine and cosine of the latitude.
+DaySetup SetUp(const DayPlace& place, const DuskwheelConfigStruct& c) {
+    DaySetup setup;
+    setup.sinPhi = std::sin(place.latitude);
+    setup.cosPhi = std::cos(place.latitude);
+    auto add = [&setup](int prayer, double r, double h0, bool asr) {
+        RunSpec& run = setup.runs[static_cast<std::size_t>(setup.runCount++)];
         run.prayer = prayer;
         run.r = r;
         run.asr = asr;
@@ -184,35 +202,38 @@ void SetUpRuns(DayContext& d, const DuskwheelConfigStruct& c) {
         add(Isha, 1, -c.IshaTwilightAngle * kDegToRad, false);
     }
     add(Asr, 1, 0, true);
-    d.runs[static_cast<std::size_t>(d.runCount - 1)].shadow = c.AsrShafi ? 1 : 2;
-    for (int k = 0; k < d.runCount; ++k) {
-        HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+    setup.runs[static_cast<std::size_t>(setup.runCount - 1)].shadow = c.AsrShafi ? 1 : 2;
+    for (int k = 0; k < setup.runCount; ++k) {
+        RunSpec& run = setup.runs[static_cast<std::size_t>(k)];
         if (run.asr) {
             continue;
         }
         for (int j = 0; j < k && run.sharesFirst < 0; ++j) {
-            const HourAngleRun& other = d.runs[static_cast<std::size_t>(j)];
+            const RunSpec& other = setup.runs[static_cast<std::size_t>(j)];
             if (!other.asr && other.h0 == run.h0) {
                 run.sharesFirst = j;
             }
         }
-        run.sinH0 = run.sharesFirst >= 0 ? d.runs[static_cast<std::size_t>(run.sharesFirst)].sinH0
-                                         : std::sin(run.h0);
+        run.sinH0 = run.sharesFirst >= 0
+                        ? setup.runs[static_cast<std::size_t>(run.sharesFirst)].sinH0
+                        : std::sin(run.h0);
     }
+    return setup;
 }
 
 // One iteration of one run with the Sun at its instant. Returns false when
 // the Sun does not reach the altitude: the run stops there.
 bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt& sun,
              const HourAngleRun* sameFirst, DayTimes& out) {
-    const auto p = static_cast<std::size_t>(run.prayer);
+    const RunSpec& spec = *run.spec;
+    const auto p = static_cast<std::size_t>(spec.prayer);
     Iteration& it = run.step[static_cast<std::size_t>(iter - 1)];
     run.iterations = iter;
     it.ut = ut;
     it.T = sun.T;
     out.lastT[p] = sun.T;
-    if (run.asr) {
-        run.h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + run.shadow));
+    if (spec.asr) {
+        run.h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + spec.shadow));
     }
     it.h0 = run.h0;
     out.altitude[p] = run.h0;
@@ -220,7 +241,7 @@ bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     if (sameFirst != nullptr) {
         it.cosTau = sameFirst->step[0].cosTau;
     } else {
-        const double sinH0 = run.asr ? std::sin(run.h0) : run.sinH0;
+        const double sinH0 = spec.asr ? std::sin(run.h0) : spec.sinH0;
         it.cosTau = (sinH0 - sun.sinDelta * d.sinPhi) / d.cosPhi / sun.cosDelta;
     }
     if (it.cosTau > 1) {
@@ -244,7 +265,7 @@ bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     }
     it.tau = tau;
     out.hourAngle[p] = tau;
-    it.time = run.r * RadiansToHours(tau) + d.zuhr;
+    it.time = spec.r * RadiansToHours(tau) + d.zuhr;
     out.raw[p] = it.time;
     return true;
 }
@@ -254,10 +275,14 @@ bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
 // runs together.
 void RunAll(DayContext& d, DayTimes& out) {
     const double ut1 = d.zuhr - d.tzEff;
+    d.runCount = d.setup->runCount;
     for (int k = 0; k < d.runCount; ++k) {
         HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
+        run.spec = &d.setup->runs[static_cast<std::size_t>(k)];
+        run.h0 = run.spec->h0;
+        const int shares = run.spec->sharesFirst;
         const HourAngleRun* sameFirst =
-            run.sharesFirst >= 0 ? &d.runs[static_cast<std::size_t>(run.sharesFirst)] : nullptr;
+            shares >= 0 ? &d.runs[static_cast<std::size_t>(shares)] : nullptr;
         Iterate(d, run, 1, ut1, d.atZuhr, sameFirst, out);
     }
     for (int iter = 2; iter <= 3; ++iter) {
@@ -288,7 +313,7 @@ void RawAndFinal(const DayContext& d, const DuskwheelConfigStruct& c, DayTimes& 
     out.status[Zuhr] = PrayerStatus::Found;
     for (int k = 0; k < d.runCount; ++k) {
         const HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
-        out.status[static_cast<std::size_t>(run.prayer)] = run.status;
+        out.status[static_cast<std::size_t>(run.spec->prayer)] = run.status;
     }
     if (c.Isha_is_Maghrib) {
         out.raw[Isha] = out.raw[Maghrib] + c.Isha_is_Maghrib_plus / 60.0;
@@ -316,7 +341,7 @@ void ReportRun(const HourAngleRun& run, const ReportContext& report) {
             report.Line("3rd iter \xE0 " + FormatHoursDms(it.ut));
         }
         report.Line(" T=" + N(it.T) + " JC \xE0 " + FormatHoursDms(it.ut));
-        if (run.asr && iter == 3) {
+        if (run.spec->asr && iter == 3) {
             report.Line("h=" + N(it.h0 * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(it.h0));
         }
         report.Line(" costau=" + N(it.cosTau));
@@ -332,7 +357,7 @@ void ReportRun(const HourAngleRun& run, const ReportContext& report) {
 const HourAngleRun& RunOf(const DayContext& d, int prayer) {
     const auto last = d.runs.begin() + (d.runCount - 1);
     return *std::find_if(d.runs.begin(), last,
-                         [prayer](const HourAngleRun& run) { return run.prayer == prayer; });
+                         [prayer](const HourAngleRun& run) { return run.spec->prayer == prayer; });
 }
 
 void ReportHeader(const DayPlace& place, const DayTimes& day, const ReportContext& report) {
@@ -373,10 +398,9 @@ void ReportSummaries(const DayPlace& place, const DuskwheelConfigStruct& c, cons
     report.Line(std::string(37, '_'));
 }
 
-} // namespace
-
-DayTimes ComputeDayTimes(const DayPlace& place, const DuskwheelConfigStruct& convention,
-                         CivilDate date, const ReportContext& report) {
+// The day at a place under a convention whose shared part is `setup`.
+DayTimes Day(const DayPlace& place, const DuskwheelConfigStruct& convention, const DaySetup& setup,
+             CivilDate date, const ReportContext& report) {
     DayTimes out;
     out.date = date;
     out.tzEff = ZoneHoursOnDate(date.year, date.month, date.day, place.timeZone, place.dst);
@@ -384,13 +408,13 @@ DayTimes ComputeDayTimes(const DayPlace& place, const DuskwheelConfigStruct& con
     out.weekday = WeekdayOfDate(date.year, date.month, date.day);
 
     DayContext d;
+    d.setup = &setup;
     d.dayBase = JulianDayBase(date.day, date.month, date.year);
     d.tzEff = out.tzEff;
     d.lambda = place.longitude;
     d.phi = place.latitude;
-    d.sinPhi = std::sin(place.latitude);
-    d.cosPhi = std::cos(place.latitude);
-    SetUpRuns(d, convention);
+    d.sinPhi = setup.sinPhi;
+    d.cosPhi = setup.cosPhi;
 
     d.zuhr = Transit(d, out);
     d.atZuhr = SunAtCentury(JulianCenturyAt(d.dayBase, d.zuhr - d.tzEff));
@@ -431,13 +455,21 @@ DayTimes ComputeDayTimes(const DayPlace& place, const DuskwheelConfigStruct& con
     return out;
 }
 
+} // namespace
+
+DayTimes ComputeDayTimes(const DayPlace& place, const DuskwheelConfigStruct& convention,
+                         CivilDate date, const ReportContext& report) {
+    return Day(place, convention, SetUp(place, convention), date, report);
+}
+
 int ComputeMonthTimes(const DayPlace& place, const DuskwheelConfigStruct& convention, int year,
                       int month, std::span<MonthRow> table, std::span<std::int32_t> weekdays) {
     const int n = std::min({DaysInMonth(month, year), static_cast<int>(table.size()),
                             static_cast<int>(weekdays.size())});
     const ReportContext quiet;
+    const DaySetup setup = SetUp(place, convention);
     for (int day = 1; day <= n; ++day) {
-        const DayTimes t = ComputeDayTimes(place, convention, {year, month, day}, quiet);
+        const DayTimes t = Day(place, convention, setup, {year, month, day}, quiet);
         table[static_cast<std::size_t>(day - 1)] = t.final;
         weekdays[static_cast<std::size_t>(day - 1)] = t.weekday;
     }
