@@ -1,13 +1,14 @@
 // The daily prayer-time computation, its verbose trace and the month batch.
 // The arithmetic and its order are part of the result: the displayed minutes
 // depend on them, so keep every expression as it stands. What several steps of
-// a day share is computed once: the date's Julian day, sin and cos of the
-// latitude, sin h0 of a fixed altitude, the Sun at raw Zuhr (where the first
-// iteration of every prayer starts) and the first hour angle of prayers with
-// the same altitude (sunrise and sunset). The prayers iterate side by side,
-// so that the processor overlaps their independent library calls. The report
-// is written afterwards from what each iteration kept: no text is built while
-// it is off, and it cannot change a value.
+// a day share is computed once: the date's Julian day, the Sun at raw Zuhr
+// (where the first iteration of every prayer starts) and the first hour angle
+// of prayers with the same altitude (sunrise and sunset); sin and cos of the
+// latitude and sin h0 of each fixed altitude once for all the days of a
+// month. The prayers iterate side by side, so that the processor overlaps
+// their independent library calls. The report is written afterwards from what
+// each iteration kept: no text is built while it is off, and it cannot change
+// a value.
 
 #include "astro/prayer_times.h"
 
@@ -88,9 +89,9 @@ void SunAtCenturies(SunAt* suns, int n) {
     }
 }
 
-// What one iteration of a prayer found, kept for the report.
-// Left unset until the iteration runs: the day fills only what it reaches,
-// and zeroing every slot of every run would cost more than a prayer's sums.
+// What one iteration of a prayer found, kept for the report. Left unset
+// until the iteration runs: nothing reads the iterations a prayer did not
+// reach, and the day need not clear them.
 struct Iteration {
     double ut; // the instant the Sun was taken at, hours of UT
     double T;
@@ -100,10 +101,6 @@ struct Iteration {
     double time; // the clock time found (unset when the altitude is not reached)
 };
 
-// One prayer found by the hour angle (Meeus, equation 15.1), three times,
-// each with the declination of the instant found the time before. Only the
-// declination follows the prayer's instant: the equation of time stays the
-// transit's.
 // What a run takes from the convention, the same every day.
 struct RunSpec {
     int prayer = 0;
@@ -117,6 +114,10 @@ struct RunSpec {
     int sharesFirst = -1;
 };
 
+// One prayer found by the hour angle (Meeus, equation 15.1), three times,
+// each with the declination of the instant found the time before. Only the
+// declination follows the prayer's instant: the equation of time stays the
+// transit's.
 struct HourAngleRun {
     const RunSpec* spec = nullptr;
     double h0 = 0; // the altitude of the last iteration
@@ -221,9 +222,9 @@ DaySetup SetUp(const DayPlace& place, const DuskwheelConfigStruct& c) {
     return setup;
 }
 
-// One iteration of one run with the Sun at its instant. Returns false when
-// the Sun does not reach the altitude: the run stops there.
-bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt& sun,
+// One iteration of one run with the Sun at its instant. A run whose altitude
+// the Sun does not reach stops there.
+void Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt& sun,
              const HourAngleRun* sameFirst, DayTimes& out) {
     const RunSpec& spec = *run.spec;
     const auto p = static_cast<std::size_t>(spec.prayer);
@@ -247,12 +248,12 @@ bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     if (it.cosTau > 1) {
         run.status = PrayerStatus::AlwaysBelow;
         run.active = false;
-        return false;
+        return;
     }
     if (it.cosTau < -1) {
         run.status = PrayerStatus::AlwaysAbove;
         run.active = false;
-        return false;
+        return;
     }
     double tau = 0;
     if (sameFirst != nullptr) {
@@ -267,7 +268,6 @@ bool Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     out.hourAngle[p] = tau;
     it.time = spec.r * RadiansToHours(tau) + d.zuhr;
     out.raw[p] = it.time;
-    return true;
 }
 
 // Every run, iteration by iteration: the first from the Sun at raw Zuhr, the
