@@ -3,8 +3,11 @@
 // (in alternating order, so that neither always runs on a warmer cache). Both
 // are timed in the thread's CPU time, so that time given to other processes of
 // a busy machine counts for neither. The iteration time is the engine's; the
-// counters give both per day and the ratio ITL / engine; the repetitions show
-// the noise.
+// counters give both per day and the ratio "itl/engine", ITL's time over the
+// engine's for the same days (3 means the engine does a day in a third of
+// ITL's time); the repetitions' mean, median and spread show the noise.
+// The machine's load still moves both: compare the ratio, not the times, from
+// one run to the next.
 
 #include "astro/civil_calendar.h"
 #include "astro/prayer_times.h"
@@ -89,6 +92,7 @@ void BM_DayEngineVersusItl(benchmark::State& bs) {
     bs.counters["engine_ns/day"] = engineSeconds * 1e9 / days;
     bs.counters["itl_ns/day"] = itlSeconds * 1e9 / days;
     bs.counters["itl/engine"] = itlSeconds / engineSeconds;
+    bs.SetLabel("itl/engine = ITL's time / the engine's, same days");
 }
 BENCHMARK(BM_DayEngineVersusItl)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
