@@ -5,8 +5,10 @@
 // reach every branch: polar days and nights, Isha after Maghrib, a fixed
 // Zuhr, equal twilight angles, zones far from Greenwich and with fractions.
 
+#include "astro/civil_calendar.h"
+#include "astro/dst_rules.h"
 #include "astro/prayer_times.h"
-#include "astro/primitives.h"
+#include "astro/solar_model.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
