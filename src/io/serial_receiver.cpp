@@ -1,5 +1,6 @@
 #include "serial_receiver.h"
 
+#include <QSerialPort>
 #include <QSerialPortInfo>
 
 #include <string_view>
@@ -8,12 +9,26 @@ namespace duskwheel::io {
 
 namespace {
 
+static_assert(static_cast<int>(DataBits::Five) == QSerialPort::Data5 &&
+              static_cast<int>(DataBits::Eight) == QSerialPort::Data8);
+static_assert(static_cast<int>(Parity::None) == QSerialPort::NoParity &&
+              static_cast<int>(Parity::Even) == QSerialPort::EvenParity &&
+              static_cast<int>(Parity::Odd) == QSerialPort::OddParity &&
+              static_cast<int>(Parity::Space) == QSerialPort::SpaceParity &&
+              static_cast<int>(Parity::Mark) == QSerialPort::MarkParity);
+static_assert(static_cast<int>(StopBits::One) == QSerialPort::OneStop &&
+              static_cast<int>(StopBits::Two) == QSerialPort::TwoStop &&
+              static_cast<int>(StopBits::OneAndHalf) == QSerialPort::OneAndHalfStop);
+static_assert(static_cast<int>(FlowControl::None) == QSerialPort::NoFlowControl &&
+              static_cast<int>(FlowControl::Hardware) == QSerialPort::HardwareControl &&
+              static_cast<int>(FlowControl::Software) == QSerialPort::SoftwareControl);
+
 void ApplyLineSettings(const SerialLine& line, QSerialPort& port) {
     port.setBaudRate(line.baudRate);
-    port.setDataBits(line.dataBits);
-    port.setParity(line.parity);
-    port.setStopBits(line.stopBits);
-    port.setFlowControl(line.flowControl);
+    port.setDataBits(static_cast<QSerialPort::DataBits>(line.dataBits));
+    port.setParity(static_cast<QSerialPort::Parity>(line.parity));
+    port.setStopBits(static_cast<QSerialPort::StopBits>(line.stopBits));
+    port.setFlowControl(static_cast<QSerialPort::FlowControl>(line.flowControl));
 }
 
 } // namespace
@@ -34,10 +49,15 @@ SerialReceiver::SerialReceiver(QObject* parent) : QObject(parent) {
     port_ = new QSerialPort(this);
     port_->setObjectName(QStringLiteral("ComPort1"));
     connect(port_, &QSerialPort::readyRead, this, &SerialReceiver::ReadBytes);
-    connect(port_, &QSerialPort::errorOccurred, this, &SerialReceiver::PortError);
+    connect(port_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { PortError(error); });
 }
 
 SerialReceiver::~SerialReceiver() = default;
+
+bool SerialReceiver::IsOpen() const {
+    return port_->isOpen();
+}
 
 bool SerialReceiver::Open(const SerialLine& line) {
     error_.clear();
@@ -54,7 +74,7 @@ bool SerialReceiver::Open(const SerialLine& line) {
     // Pseudo-terminals and some adapters have no such lines: their refusal
     // is no fault of the port.
     port_->setDataTerminalReady(false);
-    if (line.flowControl != QSerialPort::HardwareControl) {
+    if (line.flowControl != FlowControl::Hardware) {
         port_->setRequestToSend(false);
     }
     port_->clearError();
@@ -87,7 +107,7 @@ void SerialReceiver::ReadBytes() {
         framer_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
-void SerialReceiver::PortError(QSerialPort::SerialPortError error) {
+void SerialReceiver::PortError(int error) {
     // A failed open is told by Open. While open, a vanished device (an
     // adapter unplugged) is a ResourceError; a line that hangs up reads as
     // end of file, which Qt reports as a ReadError again on every turn of

@@ -8,23 +8,32 @@
 #include "location/nmea.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <string>
 #include <vector>
 
+class QSerialPort;
+
 namespace duskwheel::io {
+
+// A line's framing as the user picks it. The values are QSerialPort's, so the
+// windows and the command line name a setting without depending on the
+// serial-port module, which only this library links.
+enum class DataBits { Five = 5, Six = 6, Seven = 7, Eight = 8 };
+enum class Parity { None = 0, Even = 2, Odd = 3, Space = 4, Mark = 5 };
+enum class StopBits { One = 1, Two = 2, OneAndHalf = 3 };
+enum class FlowControl { None = 0, Hardware = 1, Software = 2 };
 
 // How a receiver talks when nobody has said otherwise: 38400 bit/s, 8 data
 // bits, no parity, one stop bit, no flow control.
 struct SerialLine {
     QString portName;
     qint32 baudRate = 38400;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-    QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
+    DataBits dataBits = DataBits::Eight;
+    Parity parity = Parity::None;
+    StopBits stopBits = StopBits::One;
+    FlowControl flowControl = FlowControl::None;
 
     bool operator==(const SerialLine&) const = default;
 };
@@ -48,7 +57,7 @@ class SerialReceiver : public QObject {
     // when it cannot be opened.
     bool Open(const SerialLine& line);
     void Close();
-    bool IsOpen() const { return port_->isOpen(); }
+    bool IsOpen() const;
     // The name of the open port as it was given: Qt keeps /dev/pts/3 as pts/3.
     const QString& OpenName() const { return openName_; }
     // Gives the open port every setting of `line` but its name. False with
@@ -66,7 +75,7 @@ class SerialReceiver : public QObject {
 
   private:
     void ReadBytes();
-    void PortError(QSerialPort::SerialPortError error);
+    void PortError(int error); // a QSerialPort::SerialPortError
 
     QSerialPort* port_ = nullptr;
     QString openName_;

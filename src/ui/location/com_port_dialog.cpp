@@ -15,23 +15,29 @@
 
 namespace duskwheel::ui {
 
+using io::DataBits;
+using io::FlowControl;
+using io::Parity;
+using io::StopBits;
+
 namespace {
 
 // What the port drivers of the day accept; anything above is a typing slip.
 constexpr int kMaxSpeed = 4000000;
 
+template <typename Enum>
 QComboBox* NewChoice(QWidget* parent, const QString& name,
-                     std::initializer_list<std::pair<QString, int>> items) {
+                     std::initializer_list<std::pair<QString, Enum>> items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const auto& [text, value] : items) {
-        box->addItem(text, value);
+        box->addItem(text, static_cast<int>(value));
     }
     return box;
 }
 
-void SelectValue(QComboBox* box, int value) {
-    const int i = box->findData(value);
+template <typename Enum> void SelectValue(QComboBox* box, Enum value) {
+    const int i = box->findData(static_cast<int>(value));
     box->setCurrentIndex(std::max(i, 0));
 }
 
@@ -83,26 +89,26 @@ ComPortDialog::ComPortDialog(QWidget* parent) : QDialog(parent) {
     speed_->setValidator(new QIntValidator(1, kMaxSpeed, speed_));
     speed_->setToolTip(QStringLiteral("Bit/s; another speed can be typed"));
 
-    dataBits_ = NewChoice(this, QStringLiteral("CBDataBits"),
-                          {{QStringLiteral("5"), QSerialPort::Data5},
-                           {QStringLiteral("6"), QSerialPort::Data6},
-                           {QStringLiteral("7"), QSerialPort::Data7},
-                           {QStringLiteral("8"), QSerialPort::Data8}});
-    parity_ = NewChoice(this, QStringLiteral("CBParity"),
-                        {{QStringLiteral("None"), QSerialPort::NoParity},
-                         {QStringLiteral("Odd"), QSerialPort::OddParity},
-                         {QStringLiteral("Even"), QSerialPort::EvenParity},
-                         {QStringLiteral("Mark"), QSerialPort::MarkParity},
-                         {QStringLiteral("Space"), QSerialPort::SpaceParity}});
-    stopBits_ = NewChoice(this, QStringLiteral("CBStopBits"),
-                          {{QStringLiteral("1"), QSerialPort::OneStop},
-                           {QStringLiteral("1.5"), QSerialPort::OneAndHalfStop},
-                           {QStringLiteral("2"), QSerialPort::TwoStop}});
+    dataBits_ = NewChoice<DataBits>(this, QStringLiteral("CBDataBits"),
+                                    {{QStringLiteral("5"), DataBits::Five},
+                                     {QStringLiteral("6"), DataBits::Six},
+                                     {QStringLiteral("7"), DataBits::Seven},
+                                     {QStringLiteral("8"), DataBits::Eight}});
+    parity_ = NewChoice<Parity>(this, QStringLiteral("CBParity"),
+                                {{QStringLiteral("None"), Parity::None},
+                                 {QStringLiteral("Odd"), Parity::Odd},
+                                 {QStringLiteral("Even"), Parity::Even},
+                                 {QStringLiteral("Mark"), Parity::Mark},
+                                 {QStringLiteral("Space"), Parity::Space}});
+    stopBits_ = NewChoice<StopBits>(this, QStringLiteral("CBStopBits"),
+                                    {{QStringLiteral("1"), StopBits::One},
+                                     {QStringLiteral("1.5"), StopBits::OneAndHalf},
+                                     {QStringLiteral("2"), StopBits::Two}});
     flowControl_ =
-        NewChoice(this, QStringLiteral("CBFlowControl"),
-                  {{QStringLiteral("None"), QSerialPort::NoFlowControl},
-                   {QStringLiteral("Hardware (RTS/CTS)"), QSerialPort::HardwareControl},
-                   {QStringLiteral("Software (XON/XOFF)"), QSerialPort::SoftwareControl}});
+        NewChoice<FlowControl>(this, QStringLiteral("CBFlowControl"),
+                               {{QStringLiteral("None"), FlowControl::None},
+                                {QStringLiteral("Hardware (RTS/CTS)"), FlowControl::Hardware},
+                                {QStringLiteral("Software (XON/XOFF)"), FlowControl::Software}});
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Port"), port_);
@@ -161,10 +167,10 @@ SerialLine ComPortDialog::LineFromFields() const {
     SerialLine line;
     line.portName = port_->currentText().trimmed();
     line.baudRate = speed_->currentText().toInt();
-    line.dataBits = ValueOf<QSerialPort::DataBits>(dataBits_);
-    line.parity = ValueOf<QSerialPort::Parity>(parity_);
-    line.stopBits = ValueOf<QSerialPort::StopBits>(stopBits_);
-    line.flowControl = ValueOf<QSerialPort::FlowControl>(flowControl_);
+    line.dataBits = ValueOf<DataBits>(dataBits_);
+    line.parity = ValueOf<Parity>(parity_);
+    line.stopBits = ValueOf<StopBits>(stopBits_);
+    line.flowControl = ValueOf<FlowControl>(flowControl_);
     return line;
 }
 

@@ -292,7 +292,7 @@ class GpsPanelTest : public QObject {
         QVERIFY(shown.Shown());
         QCOMPARE(rig.settings.comPort, std::string("/dev/ttyUSB7"));
         QCOMPARE(rig.settings.baudRateIndex, 7);
-        QCOMPARE(rig.panel->Line().parity, QSerialPort::EvenParity);
+        QCOMPARE(rig.panel->Line().parity, io::Parity::Even);
         QCOMPARE(rig.Label("LabelPort"), QStringLiteral("/dev/ttyUSB7, 9600 bit/s"));
 
         // Cancel changes nothing; an empty name cannot be confirmed.
