@@ -7,16 +7,20 @@
 // names, commands run through their menu items, as a user runs them.
 
 #include "app/application_windows.h"
+#include "config/ini_settings.h"
+#include "display/detached_display.h"
 #include "display/display_options_window.h"
 #include "editors/convention_editor.h"
 #include "editors/town_editor.h"
 #include "main_window/main_window.h"
 #include "reference_state.h"
+#include "reports/year_graph_window.h"
 #include "state/display_text.h"
 #include "state/program_state.h"
 #include "text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -29,6 +33,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -79,6 +84,15 @@ class Fixture {
         Q_ASSERT(written);
     }
 
+    // Duskwheel.ini as the program writes it, for the program about to start:
+    // the settings a user would have saved in an earlier run.
+    void WriteIni(const IniSettings& settings) const {
+        std::string why;
+        if (!SaveIniSettings(ToFilePath(File(QStringLiteral("Duskwheel.ini"))), settings, &why)) {
+            qFatal("Duskwheel.ini not written: %s", why.c_str());
+        }
+    }
+
     void WriteFile(const QString& name, const QByteArray& bytes) const {
         QFile f(File(name));
         const bool opened = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -115,6 +129,7 @@ class Fixture {
             messages.push_back({text, title});
         };
         o.startTimer = false;
+        o.tray = tray;
         o.openDocument = [this](const QString& path) {
             opened.push_back(path);
             return openSucceeds;
@@ -131,6 +146,9 @@ class Fixture {
     std::vector<Message> messages;
     std::vector<QString> opened; // pages handed to the desktop, in order
     bool openSucceeds = true;    // whether the desktop finds a program for them
+    // Always: a tray icon even on the offscreen platform, whose hint the test
+    // reads (TrayHintShown).
+    TrayUse tray = TrayUse::IfAvailable;
 
   private:
     QTemporaryDir dir_;
@@ -194,6 +212,68 @@ inline TFormSettings& ConventionWindow(const TFormMain& w) {
 }
 inline TFormOptions& OptionsWindow(const TFormMain& w) {
     return Find<TFormOptions>(w, QStringLiteral("FormOptions"));
+}
+
+// Settings whose web lookup asks the service at `base`, in the one-line
+// answer format the tests' fake geocoder speaks.
+inline IniSettings LookupAt(const QString& base) {
+    IniSettings settings;
+    settings.lookupService = base.toStdString();
+    settings.lookupFormat = LookupFormat::Line;
+    return settings;
+}
+
+// The detached display: a window of its own, without a parent, found among
+// the top-level windows by its object name. With two programs open the
+// answer would be a guess, so the test stops instead.
+inline TFormDisplay& DisplayWindow() {
+    TFormDisplay* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* display = qobject_cast<TFormDisplay*>(window);
+        if (display == nullptr || display->objectName() != QStringLiteral("FormDisplay")) {
+            continue;
+        }
+        if (found != nullptr) {
+            qFatal("two detached displays: which program's is meant?");
+        }
+        found = display;
+    }
+    if (found == nullptr) {
+        qFatal("no detached display named FormDisplay");
+    }
+    return *found;
+}
+
+// The main window's tray icon, or null where the program runs without one.
+inline QSystemTrayIcon* TrayIconOf(const TFormMain& w) {
+    return w.findChild<QSystemTrayIcon*>();
+}
+
+// The hint the tray icon shows when the pointer rests on it. Only a program
+// with a tray has one: build it with Fixture::tray = TrayUse::Always.
+inline QString TrayHintShown(const TFormMain& w) {
+    const QSystemTrayIcon* tray = TrayIconOf(w);
+    if (tray == nullptr) {
+        qFatal("no tray icon: the program was built without a tray");
+    }
+    return tray->toolTip();
+}
+
+// The year-graph windows the main window has open, oldest first.
+inline std::vector<TFormGraph*> GraphWindowsOpen(const TFormMain& w) {
+    const QList<TFormGraph*> open =
+        w.findChildren<TFormGraph*>(QStringLiteral("FormGraph"), Qt::FindDirectChildrenOnly);
+    return {open.begin(), open.end()};
+}
+
+// Duskwheel.ini as the program writes it now (as at its end), read back by
+// the core's reader: the settings the program holds, as the next run sees
+// them.
+inline IniSettings SavedIni(TFormMain& w) {
+    if (!w.Write_ini()) {
+        qFatal("Duskwheel.ini could not be written");
+    }
+    return LoadIniSettings(ToFilePath(w.IniPath()));
 }
 
 // The window shown, as the program shows it; one that never shows leaves

@@ -6,6 +6,7 @@
 #include "main_window/main_window.h"
 #include "text.h"
 
+#include "config/ini_settings.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 #include "state/program_state.h"
@@ -306,7 +307,10 @@ bool ApplyFirstTown(ProgramState& state, const FirstTownChoice& choice) {
 }
 
 TFormFirstTown* OfferFirstTown(TFormMain& main, const UiServices& services) {
-    auto* dialog = new TFormFirstTown(main.State(), main.IniValues(), &main);
+    // The search asks the service the user's Duskwheel.ini names, as the
+    // main window read it at start-up (the defaults when it could not).
+    const IniSettings ini = LoadIniSettings(ToFilePath(main.IniPath()));
+    auto* dialog = new TFormFirstTown(main.State(), ini, &main);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QDialog::finished, &main, [dialog, &main, services] {

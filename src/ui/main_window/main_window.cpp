@@ -9,7 +9,6 @@
 #include "display/display_options_window.h"
 #include "editors/convention_editor.h"
 #include "editors/town_editor.h"
-#include "reports/year_graph_window.h"
 #include "text.h"
 #include "widgets/elided_label.h"
 
@@ -273,14 +272,6 @@ std::optional<TFormMain::DayInputs> TFormMain::DayInputsNow() const {
     const bool known = town->Convention >= 0 && town->Convention < kConventionCount;
     return DayInputs{*town,
                      state_.Conventions[static_cast<std::size_t>(known ? town->Convention : 0)]};
-}
-
-std::vector<TFormGraph*> TFormMain::GraphWindows() const {
-    std::vector<TFormGraph*> open;
-    for (TFormGraph* window : findChildren<TFormGraph*>(QString(), Qt::FindDirectChildrenOnly)) {
-        open.push_back(window);
-    }
-    return open;
 }
 
 // ---------------------------------------------------------------------------

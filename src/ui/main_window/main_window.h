@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QLabel;
 class QSystemTrayIcon;
@@ -30,7 +29,6 @@ struct PageWriteResult;
 namespace duskwheel::ui {
 
 class TFormDisplay;
-class TFormGraph;
 class TFormOptions;
 class TFormSettings;
 class TFormTowns;
@@ -52,20 +50,15 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     ~TFormMain() override;
 
     ProgramState& State() { return state_; }
-    TFormDisplay& Display() const { return *display_; }
-    std::vector<TFormGraph*> GraphWindows() const; // still open, oldest first
 
-    // Duskwheel.ini, and its values as last read or written (the serial
-    // port's live only here). Write_ini is false when the file could not be
-    // written; the user has been told.
+    // Duskwheel.ini, its values read at start-up and written at the end (the
+    // serial port's live only here). Write_ini is false when the file could
+    // not be written; the user has been told.
     QString IniPath() const { return iniPath_; }
-    IniSettings& IniValues() { return ini_; }
     void Read_ini();
     bool Write_ini();
 
-    void UpdateAffichage();                        // the caption and the six fields, from the state
-    QString TrayHint() const { return trayHint_; } // also without a tray
-    QSystemTrayIcon* TrayIcon() const { return tray_; }
+    void UpdateAffichage(); // the caption and the six fields, from the state
     // Into the tray or back (without a tray: minimise or restore).
     void TrayIconClick();
     void CenterOnScreen();

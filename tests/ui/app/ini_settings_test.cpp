@@ -51,9 +51,7 @@ class IniSettingsTest : public QObject {
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         QVERIFY(fx.messages.empty());
-        QVERIFY(w.IniValues().comPort == "COM46");
-        QCOMPARE(w.IniValues().baudRateIndex, 10); // 38400 bit/s
-        TFormDisplay& d = w.Display();
+        TFormDisplay& d = DisplayWindow();
         Controls o(w);
         QVERIFY(!o.display.isChecked());
         QVERIFY(!d.isVisible());
@@ -70,6 +68,11 @@ class IniSettingsTest : public QObject {
         QVERIFY(!d.IsTopmost()); // the box tells the truth from the start
         // Reading wrote nothing.
         QVERIFY(!QFile::exists(fx.File("Duskwheel.ini")));
+        // The serial line has no control in these windows: the program's
+        // saved settings show what it holds.
+        const IniSettings saved = SavedIni(w);
+        QVERIFY(saved.comPort == "COM46");
+        QCOMPARE(saved.baudRateIndex, 10); // 38400 bit/s
     }
 
     void everyKeyIsRead() {
@@ -88,10 +91,8 @@ class IniSettingsTest : public QObject {
                                       "Always On Top=1\r\n");
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        TFormDisplay& d = w.Display();
+        TFormDisplay& d = DisplayWindow();
         Controls o(w);
-        QVERIFY(w.IniValues().comPort == "COM3");
-        QCOMPARE(w.IniValues().baudRateIndex, 13);
         QVERIFY(o.display.isChecked());
         QVERIFY(d.isVisible());
         QVERIFY(o.alpha.isChecked());
@@ -104,6 +105,9 @@ class IniSettingsTest : public QObject {
         QVERIFY(!d.IsDragging()); // pinned
         QVERIFY(o.onTop.isChecked());
         QVERIFY(d.IsTopmost());
+        const IniSettings saved = SavedIni(w);
+        QVERIFY(saved.comPort == "COM3");
+        QCOMPARE(saved.baudRateIndex, 13);
     }
 
     // The display is made topmost; a saved "off" makes it an ordinary window
@@ -119,7 +123,7 @@ class IniSettingsTest : public QObject {
                                               (onTop ? "1" : "0") + "\r\n");
             auto program = fx.MakeProgram();
             TFormMain& w = program->Main();
-            TFormDisplay& d = w.Display();
+            TFormDisplay& d = DisplayWindow();
             QVERIFY(d.isVisible());
             QCOMPARE(Controls(w).onTop.isChecked(), onTop);
             QCOMPARE(d.IsTopmost(), onTop);
@@ -132,10 +136,9 @@ class IniSettingsTest : public QObject {
         fx.WriteConfig();
         fx.WriteFile("Duskwheel.ini", "[Display]\nDisplay On=0\nAlpha Blend=0\n");
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        QVERIFY(!w.Display().isVisible());
-        QVERIFY(!w.Display().AlphaBlend());
-        QCOMPARE(w.Display().windowOpacity(), 1.0);
+        QVERIFY(!DisplayWindow().isVisible());
+        QVERIFY(!DisplayWindow().AlphaBlend());
+        QCOMPARE(DisplayWindow().windowOpacity(), 1.0);
     }
 
     void valuesThatDoNotParseGiveTheirDefaults() {
@@ -153,15 +156,16 @@ class IniSettingsTest : public QObject {
                                       "Always On Top=-\n");
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        QVERIFY(w.IniValues().comPort == "COM46");
-        QCOMPARE(w.IniValues().baudRateIndex, 10);
         QVERIFY(!Controls(w).display.isChecked());
         QVERIFY(!Controls(w).alpha.isChecked());
         QCOMPARE(Controls(w).alphaValue.value(), 200);
-        QCOMPARE(w.Display().pos(), QPoint(500, 200));
+        QCOMPARE(DisplayWindow().pos(), QPoint(500, 200));
         QVERIFY(!Controls(w).fixed.isChecked());
         QVERIFY(!Controls(w).onTop.isChecked());
         QVERIFY(fx.messages.empty()); // nothing is reported
+        const IniSettings saved = SavedIni(w);
+        QVERIFY(saved.comPort == "COM46");
+        QCOMPARE(saved.baudRateIndex, 10);
     }
 
     void anAlphaOf300ReadsAs255AndBelowZeroAs0() {
@@ -172,13 +176,13 @@ class IniSettingsTest : public QObject {
             auto program = fx.MakeProgram();
             TFormMain& w = program->Main();
             QCOMPARE(Controls(w).alphaValue.value(), 255);
-            QCOMPARE(w.Display().AlphaBlendValue(), 255);
+            QCOMPARE(DisplayWindow().AlphaBlendValue(), 255);
         }
         fx.WriteFile("Duskwheel.ini", "[Display]\nAlpha Blend=1\nAlpha Blend Value=-4\n");
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         QCOMPARE(Controls(w).alphaValue.value(), 0);
-        QCOMPARE(w.Display().AlphaBlendValue(), 0);
+        QCOMPARE(DisplayWindow().AlphaBlendValue(), 0);
     }
 
     void aSpeedIndexOutsideTheTableReadsAsTheDefault() {
@@ -187,8 +191,9 @@ class IniSettingsTest : public QObject {
         fx.WriteFile("Duskwheel.ini", "[COM GPS]\nPort COM=/dev/ttyUSB0\nBaud Rate=16\n");
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        QVERIFY(w.IniValues().comPort == "/dev/ttyUSB0");
-        QCOMPARE(w.IniValues().baudRateIndex, 10);
+        const IniSettings saved = SavedIni(w);
+        QVERIFY(saved.comPort == "/dev/ttyUSB0");
+        QCOMPARE(saved.baudRateIndex, 10);
     }
 
     void aPlaceOnNoScreenFallsBackToTheDefaultPlace() {
@@ -197,8 +202,7 @@ class IniSettingsTest : public QObject {
         fx.WriteFile("Duskwheel.ini", "[Display]\nWindow position Top=-5000\n"
                                       "Window position Left=90000\n");
         auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
-        QCOMPARE(w.Display().pos(), QPoint(500, 200));
+        QCOMPARE(DisplayWindow().pos(), QPoint(500, 200));
     }
 
     void writeMapsTheControlsToTheSettingsFile() {
@@ -209,7 +213,7 @@ class IniSettingsTest : public QObject {
         Controls(w).display.setChecked(true);
         Controls(w).alpha.setChecked(true);
         Controls(w).alphaValue.setValue(175);
-        w.Display().move(321, 123);
+        DisplayWindow().move(321, 123);
         Controls(w).fixed.setChecked(true);
         QVERIFY(w.Write_ini());
         // The file's layout is the core's to test; here, that every control
@@ -235,31 +239,34 @@ class IniSettingsTest : public QObject {
     void whatIsWrittenIsReadBackNextTime() {
         Fixture fx;
         fx.WriteConfig();
+        IniSettings earlier; // the serial line as an earlier run left it
+        earlier.comPort = "COM7";
+        earlier.baudRateIndex = 7;
+        fx.WriteIni(earlier);
         {
             auto program = fx.MakeProgram();
             TFormMain& w = program->Main();
-            w.IniValues().comPort = "COM7";
-            w.IniValues().baudRateIndex = 7;
             Controls(w).display.setChecked(true);
             Controls(w).onTop.setChecked(true);
             Controls(w).alphaValue.setValue(90);
             // Dragged during the run.
-            w.Display().Panel3MouseDown(Qt::LeftButton, QPoint(5, 5));
-            w.Display().Panel3MouseMove(QPoint(-95, 105));
-            w.Display().Panel3MouseUp(Qt::LeftButton);
-            QCOMPARE(w.Display().pos(), QPoint(400, 300));
+            DisplayWindow().Panel3MouseDown(Qt::LeftButton, QPoint(5, 5));
+            DisplayWindow().Panel3MouseMove(QPoint(-95, 105));
+            DisplayWindow().Panel3MouseUp(Qt::LeftButton);
+            QCOMPARE(DisplayWindow().pos(), QPoint(400, 300));
             w.close(); // the end of the program writes the file
         }
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        QVERIFY(w.IniValues().comPort == "COM7");
-        QCOMPARE(w.IniValues().baudRateIndex, 7);
         QVERIFY(Controls(w).display.isChecked());
-        QVERIFY(w.Display().isVisible());
+        QVERIFY(DisplayWindow().isVisible());
         QVERIFY(Controls(w).onTop.isChecked());
         QCOMPARE(Controls(w).alphaValue.value(), 90);
         QVERIFY(!Controls(w).alpha.isChecked());
-        QCOMPARE(w.Display().pos(), QPoint(400, 300)); // reopened at its new place
+        QCOMPARE(DisplayWindow().pos(), QPoint(400, 300)); // reopened at its new place
+        const IniSettings saved = SavedIni(w);
+        QVERIFY(saved.comPort == "COM7");
+        QCOMPARE(saved.baudRateIndex, 7);
     }
 
     void thePortIsWrittenBackUnchanged() {

@@ -63,7 +63,7 @@ class StartupTest : public QObject {
                    &windows.GraphDialog(),
                    &TownWindow(main),
                    &ConventionWindow(main),
-                   &main.Display(),
+                   &DisplayWindow(),
                    &OptionsWindow(main)};
             for (const QPointer<QWidget>& window : all) {
                 QVERIFY(!window.isNull());
@@ -113,15 +113,16 @@ class StartupTest : public QObject {
         UiServices services = fx.Services();
         services.clock = {}; // the system clock
         services.startTimer = true;
+        services.tray = TrayUse::Always; // the hint as its icon shows it
         ApplicationWindows windows(services);
         TFormMain& w = windows.Main();
-        const auto clock = [&w] { return Find<QLabel>(w.Display(), "LabelHeure").text(); };
+        const auto clock = [] { return Find<QLabel>(DisplayWindow(), "LabelHeure").text(); };
         QTimer& timer = Find<QTimer>(w, "Timer1");
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         // Within about a second the first tick has filled the display.
         QTRY_VERIFY_WITH_TIMEOUT(w.State().LastRefreshDate != 0.0, 5000);
         QCOMPARE(DateOfSerial(w.State().LastRefreshDate), QDate::currentDate());
-        QVERIFY(w.TrayHint().startsWith(QStringLiteral("Paris\n")));
+        QVERIFY(TrayHintShown(w).startsWith(QStringLiteral("Paris\n")));
         QTRY_VERIFY_WITH_TIMEOUT(clock().size() == 8, 5000);
         // Ticking on the second: each tick is set for just after the next
         // second turns, so the clock never lags nor skips a second.

@@ -227,6 +227,7 @@ class SettingsTest : public QObject {
     void theConventionInUseChangedShowsAtOnce() {
         Fixture fx;
         WriteShippedConfig(fx);
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         w.Timer1Timer();
@@ -254,8 +255,8 @@ class SettingsTest : public QObject {
         QCOMPARE(FieldTexts(w), expected);
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         w.Timer1Timer();
-        QCOMPARE(TextsOf<QLabel>(w.Display(), QStringLiteral("Label")), expected);
-        QVERIFY(w.TrayHint().contains(QStringLiteral("Fajr ") + expected[0]));
+        QCOMPARE(TextsOf<QLabel>(DisplayWindow(), QStringLiteral("Label")), expected);
+        QVERIFY(TrayHintShown(w).contains(QStringLiteral("Fajr ") + expected[0]));
     }
 
     // Enter in a field stores what is typed, as "Modify" does, and leaves

@@ -458,7 +458,7 @@ class TownsTest : public QObject {
         QCOMPARE(FieldTexts(w), TimesOf(Sydney()));
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         w.Timer1Timer();
-        QVERIFY(Find<QLabel>(w.Display(), "LabelVille").text().startsWith("Australia, Sydney"));
+        QVERIFY(Find<QLabel>(DisplayWindow(), "LabelVille").text().startsWith("Australia, Sydney"));
     }
 
     // The town in use changed in place: whatever closes the window, the
@@ -503,7 +503,7 @@ class TownsTest : public QObject {
         QCOMPARE(w.State().TownSelected, 0);
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         w.Timer1Timer();
-        QCOMPARE(TextsOf<QLabel>(w.Display(), QStringLiteral("Label")), TimesOf(north));
+        QCOMPARE(TextsOf<QLabel>(DisplayWindow(), QStringLiteral("Label")), TimesOf(north));
         QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("Paris_Nord")));
     }
 
@@ -555,10 +555,9 @@ class TownsTest : public QObject {
             "and a sixth line of the panel";
         Fixture fx;
         fx.WriteConfig({Paris()});
+        fx.WriteIni(LookupAt(service.Base()));
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        w.IniValues().lookupService = service.Base().toStdString();
-        w.IniValues().lookupFormat = LookupFormat::Line;
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             QVERIFY(QTest::qWaitForWindowExposed(&t));
             Click(t, "ButtonGenereRequette");
@@ -584,9 +583,11 @@ class TownsTest : public QObject {
     void theLookupAreaNamesItsService() {
         Fixture fx;
         fx.WriteConfig({Paris()});
+        IniSettings settings;
+        settings.lookupService = "http://127.0.0.1:8765/geo/";
+        fx.WriteIni(settings);
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        w.IniValues().lookupService = "http://127.0.0.1:8765/geo/";
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             QCOMPARE(In<QGroupBox>(t, "LookupArea").title(),
                      QStringLiteral("Search longitude / latitude via 127.0.0.1 (internet)"));
@@ -678,13 +679,12 @@ class TownsTest : public QObject {
         const DefaultLocale french(QLocale(QLocale::French, QLocale::France));
         Fixture fx;
         fx.WriteConfig({Paris()});
-        auto program = fx.MakeProgram();
-        TFormMain& w = program->Main();
         duskwheel::test::FakeGeocoder service;
         QVERIFY(service.Listen());
         service.reply.body = "200 6 -33.8688 151.2093";
-        w.IniValues().lookupService = service.Base().toStdString();
-        w.IniValues().lookupFormat = LookupFormat::Line;
+        fx.WriteIni(LookupAt(service.Base()));
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
         QVERIFY(InTowns(w, [](TFormTowns& t) {
             QCOMPARE(Edit(t, "IDC_latitude").text(), QStringLiteral("48,85"));
             Click(t, "ButtonGenereRequette");

@@ -54,9 +54,11 @@ class TownPanelsTest : public QObject {
         const DefaultLocale c(QLocale::c());
         Fixture fx;
         fx.WriteConfig();
+        IniSettings settings;
+        settings.comPort = line.ReceiverPath().toStdString();
+        fx.WriteIni(settings);
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        w.IniValues().comPort = line.ReceiverPath().toStdString();
         GpsPanel* gps = TownWindow(w).findChild<GpsPanel*>();
         QVERIFY(gps != nullptr);
 
@@ -91,10 +93,9 @@ class TownPanelsTest : public QObject {
         service.reply.body = "200 6 48.8566 2.3522";
         Fixture fx;
         fx.WriteConfig();
+        fx.WriteIni(LookupAt(service.Base()));
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        w.IniValues().lookupService = service.Base().toStdString();
-        w.IniValues().lookupFormat = LookupFormat::Line;
 
         QVERIFY(InTowns(w, [&](TFormTowns& t) {
             Click(t, "ButtonGenereRequette");
@@ -169,7 +170,11 @@ class TownPanelsTest : public QObject {
         QVERIFY2(text.contains(QStringLiteral("Duskwheel.ini")) &&
                      text.contains(QString::fromLatin1(kDefaultLookupService)),
                  qPrintable(text));
-        QCOMPARE(program->Main().IniValues().lookupService, std::string(kDefaultLookupService));
+        // The town window's lookup names the public service it would ask.
+        QVERIFY(InTowns(program->Main(), [](TFormTowns& t) {
+            QCOMPARE(Find<QGroupBox>(t, "LookupArea").title(),
+                     QStringLiteral("Search longitude / latitude via OpenStreetMap (internet)"));
+        }));
     }
 };
 

@@ -42,12 +42,12 @@ using namespace duskwheel::ui::test;
 
 namespace {
 
-QStringList DisplayTimes(const TFormMain& w) {
-    return TextsOf<QLabel>(w.Display(), QStringLiteral("Label"));
+QStringList DisplayTimes() {
+    return TextsOf<QLabel>(DisplayWindow(), QStringLiteral("Label"));
 }
 
-QString DisplayText(const TFormMain& w, const char* label) {
-    return Find<QLabel>(w.Display(), QString::fromLatin1(label)).text();
+QString DisplayText(const char* label) {
+    return Find<QLabel>(DisplayWindow(), QString::fromLatin1(label)).text();
 }
 
 QWidget& Panel(const TFormMain& w, const char* name) {
@@ -116,6 +116,7 @@ class MainWindowTest : public QObject {
     void startUpWithAValidDataCfg() {
         Fixture fx;
         fx.WriteConfig();
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
 
@@ -137,7 +138,7 @@ class MainWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(FitsContent(w), QString());
         // Until the first tick: the tray hint is the name, the refresh date 0.
-        QCOMPARE(w.TrayHint(), QStringLiteral("Duskwheel"));
+        QCOMPARE(TrayHintShown(w), QStringLiteral("Duskwheel"));
         QCOMPARE(w.State().LastRefreshDate, 0.0);
         // The name tables, the ini path, the transcript beside data.cfg.
         QVERIFY(w.State().DayName(4) == "Vendredi");
@@ -174,6 +175,7 @@ class MainWindowTest : public QObject {
 
     void startUpWithoutDataCfg() {
         Fixture fx;
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
 
@@ -186,10 +188,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(FieldTexts(w), QStringList(6, QString()));
         QCOMPARE(Caption(w), NoTown());
         w.Timer1Timer();
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("10:11:12"));
-        QCOMPARE(DisplayText(w, "LabelVille"), NoTown());
-        QCOMPARE(DisplayTimes(w), QStringList(6, QString()));
-        QCOMPARE(w.TrayHint(), QStringLiteral("Duskwheel\n") + NoTown());
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("10:11:12"));
+        QCOMPARE(DisplayText("LabelVille"), NoTown());
+        QCOMPARE(DisplayTimes(), QStringList(6, QString()));
+        QCOMPARE(TrayHintShown(w), QStringLiteral("Duskwheel\n") + NoTown());
         // Commands go on working without a town.
         DatePicker(w).setDate(QDate(2009, 1, 1));
         Trigger(w, "Oneday1");
@@ -217,7 +219,7 @@ class MainWindowTest : public QObject {
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         w.Timer1Timer(); // the display shows today
-        const QStringList today = DisplayTimes(w);
+        const QStringList today = DisplayTimes();
         QVERIFY(FieldTexts(w) != ParisDecember21());
 
         DatePicker(w).setDate(QDate(2008, 12, 21));
@@ -227,8 +229,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(int(w.State().Month), 12);
         QCOMPARE(int(w.State().Year), 2008);
         // The detached display keeps today's.
-        QCOMPARE(DisplayTimes(w), today);
-        QVERIFY(DisplayText(w, "LabelVille").endsWith(QStringLiteral("10/3/2009")));
+        QCOMPARE(DisplayTimes(), today);
+        QVERIFY(DisplayText("LabelVille").endsWith(QStringLiteral("10/3/2009")));
     }
 
     void theDatePickerKeepsToTheSolarModelsRange() {
@@ -423,29 +425,31 @@ class MainWindowTest : public QObject {
     void aTickFillsTheDisplayTheCaptionAndTheNineLineTrayHint() {
         Fixture fx;
         fx.WriteConfig();
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("00:00"));
-        QCOMPARE(DisplayText(w, "LabelVille"), QStringLiteral("Ville"));
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("00:00"));
+        QCOMPARE(DisplayText("LabelVille"), QStringLiteral("Ville"));
 
         w.Timer1Timer();
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("10:11:12"));
-        QCOMPARE(DisplayText(w, "LabelVille"), kParisCaption);
-        QCOMPARE(DisplayTimes(w), ParisDecember21());
-        QCOMPARE(w.TrayHint(), kParisHint);
-        QCOMPARE(w.TrayHint().split(QLatin1Char('\n')).size(), 9);
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("10:11:12"));
+        QCOMPARE(DisplayText("LabelVille"), kParisCaption);
+        QCOMPARE(DisplayTimes(), ParisDecember21());
+        QCOMPARE(TrayHintShown(w), kParisHint);
+        QCOMPARE(TrayHintShown(w).split(QLatin1Char('\n')).size(), 9);
         QCOMPARE(DateOfSerial(w.State().LastRefreshDate), QDate(2008, 12, 21));
 
         // The clock only, within the same day.
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(9, 5, 7));
         w.Timer1Timer();
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("09:05:07"));
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("09:05:07"));
     }
 
     void crossingMidnightRecomputesForTheNewDayOnly() {
         Fixture fx;
         fx.WriteConfig();
         fx.now = QDateTime(QDate(2008, 12, 20), QTime(23, 59, 58));
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         DatePicker(w).setDate(QDate(2008, 6, 21)); // the user looks at June
@@ -454,22 +458,22 @@ class MainWindowTest : public QObject {
         Verbose(w).setChecked(true); // every recomputation writes its report
 
         w.Timer1Timer();
-        QVERIFY(w.TrayHint().startsWith(QStringLiteral("Paris\nSamedi\n20/12/2008\n")));
+        QVERIFY(TrayHintShown(w).startsWith(QStringLiteral("Paris\nSamedi\n20/12/2008\n")));
         QCOMPARE(int(w.State().Day), 20);
 
         fx.now = QDateTime(QDate(2008, 12, 20), QTime(23, 59, 59));
         int lines = Memo(w).document()->blockCount();
         w.Timer1Timer();
         QCOMPARE(Memo(w).document()->blockCount(), lines); // same day: no computation
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("23:59:59"));
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("23:59:59"));
 
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(0, 0, 0));
         w.Timer1Timer();
         QVERIFY(Memo(w).document()->blockCount() > lines);
-        QCOMPARE(DisplayText(w, "LabelHeure"), QStringLiteral("00:00:00"));
-        QCOMPARE(w.TrayHint(), kParisHint);
-        QCOMPARE(DisplayTimes(w), ParisDecember21());
-        QCOMPARE(DisplayText(w, "LabelVille"), kParisCaption);
+        QCOMPARE(DisplayText("LabelHeure"), QStringLiteral("00:00:00"));
+        QCOMPARE(TrayHintShown(w), kParisHint);
+        QCOMPARE(DisplayTimes(), ParisDecember21());
+        QCOMPARE(DisplayText("LabelVille"), kParisCaption);
         QCOMPARE(int(w.State().Day), 21);
         // The main window keeps the picked date's times.
         QCOMPARE(FieldTexts(w), june);
@@ -479,7 +483,7 @@ class MainWindowTest : public QObject {
         lines = Memo(w).document()->blockCount();
         w.Timer1Timer();
         QCOMPARE(Memo(w).document()->blockCount(), lines);
-        QCOMPARE(w.TrayHint(), kParisHint);
+        QCOMPARE(TrayHintShown(w), kParisHint);
     }
 
     void exitWritesDuskwheelIni() {
@@ -771,11 +775,12 @@ class MainWindowTest : public QObject {
                           1};
         fx.WriteConfig({montreal});
         fx.now = QDateTime(QDate(2008, 12, 21), QTime(12, 0, 0));
+        fx.tray = TrayUse::Always; // the hint as its icon shows it
         auto program = fx.MakeProgram();
         TFormMain& w = program->Main();
         QCOMPARE(Caption(w), QStringLiteral("Canada, Montr\u00E9al  le Dimanche 21/12/2008"));
         w.Timer1Timer();
-        QVERIFY(w.TrayHint().startsWith(QStringLiteral("Montr\u00E9al\nDimanche\n")));
+        QVERIFY(TrayHintShown(w).startsWith(QStringLiteral("Montr\u00E9al\nDimanche\n")));
     }
 
     void theMenuIsAsDesigned() {
@@ -857,7 +862,8 @@ class MainWindowTest : public QObject {
             QStringLiteral("\u0645\u063A\u0631\u0628"), QStringLiteral("\u0639\u0634\u0627\u0621")};
         for (int i = 0; i < 6; ++i) {
             const QString name = QStringLiteral("Arabic") + PrayerNames()[i];
-            for (const QLabel* label : {&Find<QLabel>(w, name), &Find<QLabel>(w.Display(), name)}) {
+            for (const QLabel* label :
+                 {&Find<QLabel>(w, name), &Find<QLabel>(DisplayWindow(), name)}) {
                 QCOMPARE(label->text(), expected[i]);
                 // The font that draws them holds every letter: no empty boxes.
                 const QFontMetrics fm(label->font());
@@ -906,7 +912,7 @@ class MainWindowTest : public QObject {
         TFormMain& w = program->Main();
         // The offscreen platform has no tray.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-        QVERIFY(w.TrayIcon() == nullptr);
+        QVERIFY(TrayIconOf(w) == nullptr);
         // The status bar points to the options, which say where the tray's
         // hint went; all of it can be read.
         const QString message = w.statusBar()->currentMessage();
@@ -924,7 +930,9 @@ class MainWindowTest : public QObject {
         QVERIFY(OptionsWindow(w).rect().contains(note.geometry()));
         OptionsWindow(w).hide();
         w.Timer1Timer();
-        QCOMPARE(w.TrayHint(), kParisHint); // kept for when one appears
+        // The day's times go on being kept where the note says they are.
+        QCOMPARE(DisplayText("LabelVille"), kParisCaption);
+        QCOMPARE(DisplayTimes(), ParisDecember21());
         // The tray click's action: minimise, then restore.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -945,13 +953,13 @@ class MainWindowTest : public QObject {
         services.tray = TrayUse::Always;
         ApplicationWindows program(services);
         TFormMain& w = program.Main();
-        QVERIFY(w.TrayIcon() != nullptr);
-        QVERIFY(w.TrayIcon()->isVisible());
+        QVERIFY(TrayIconOf(w) != nullptr);
+        QVERIFY(TrayIconOf(w)->isVisible());
         QVERIFY(w.statusBar()->currentMessage().isEmpty()); // nothing to explain
         QVERIFY(!Find<QLabel>(OptionsWindow(w), QStringLiteral("LabelNoTray"))
                      .isVisibleTo(&OptionsWindow(w)));
         w.Timer1Timer();
-        QCOMPARE(w.TrayIcon()->toolTip(), kParisHint);
+        QCOMPARE(TrayIconOf(w)->toolTip(), kParisHint);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -960,12 +968,12 @@ class MainWindowTest : public QObject {
         QTest::qWait(50);
         QVERIFY(!w.isHidden());
 
-        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // restores
+        emit TrayIconOf(w)->activated(QSystemTrayIcon::Trigger); // restores
         QTRY_VERIFY(!w.isMinimized());
         QVERIFY(w.isVisible());
-        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // into the tray
+        emit TrayIconOf(w)->activated(QSystemTrayIcon::Trigger); // into the tray
         QTRY_VERIFY(w.isHidden());
-        emit w.TrayIcon()->activated(QSystemTrayIcon::Trigger); // and back
+        emit TrayIconOf(w)->activated(QSystemTrayIcon::Trigger); // and back
         QTRY_VERIFY(w.isVisible());
         QVERIFY(!w.isMinimized());
     }
@@ -1078,7 +1086,7 @@ class MainWindowTest : public QObject {
         QVERIFY(thrown);
         QVERIFY(timer.isActive());
         QVERIFY(timer.remainingTime() <= 1005);
-        QTRY_VERIFY_WITH_TIMEOUT(DisplayText(w, "LabelHeure").size() == 8, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(DisplayText("LabelHeure").size() == 8, 3000);
     }
 };
 

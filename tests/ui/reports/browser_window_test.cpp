@@ -165,10 +165,9 @@ class BrowserHelpTest : public QObject {
         service.reply.body = "200 6 48.8566 2.3522";
         Fixture fx;
         fx.WriteConfig();
+        fx.WriteIni(ui::test::LookupAt(service.Base()));
         auto program = fx.MakeProgram();
         TFormMain& w = ui::test::Shown(program->Main());
-        w.IniValues().lookupService = service.Base().toStdString();
-        w.IniValues().lookupFormat = LookupFormat::Line;
         QPointer<TFormBrowser> page;
         bool above = false;
         ModalAnswer answer(&TownWindow(w), [&] {

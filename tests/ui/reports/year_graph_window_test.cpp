@@ -247,7 +247,7 @@ class GraphWindowTest : public QObject {
         QVERIFY(!enabled);
 
         // Cancel made nothing.
-        QVERIFY(w.GraphWindows().empty());
+        QVERIFY(GraphWindowsOpen(w).empty());
         QVERIFY(fx.messages.empty());
     }
 
@@ -265,8 +265,8 @@ class GraphWindowTest : public QObject {
 
         QVERIFY(MakeGraph(w, 1, 2009));
 
-        QCOMPARE(w.GraphWindows().size(), std::size_t{1});
-        TFormGraph& g = *w.GraphWindows()[0];
+        QCOMPARE(GraphWindowsOpen(w).size(), std::size_t{1});
+        TFormGraph& g = *GraphWindowsOpen(w)[0];
         QVERIFY(g.isVisible());
         QVERIFY(g.isWindow());
         QCOMPARE(g.parentWidget(), &w); // owned by the main window
@@ -308,7 +308,7 @@ class GraphWindowTest : public QObject {
         ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
         QVERIFY(MakeGraph(w, 0, 2008));
-        TFormGraph& g = *w.GraphWindows().at(0);
+        TFormGraph& g = *GraphWindowsOpen(w).at(0);
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         const QImage image = Grab(g);
 
@@ -350,7 +350,7 @@ class GraphWindowTest : public QObject {
         TFormMain& w = windows.Main();
         QVERIFY(MakeGraph(w, 0, 2008));
         QVERIFY(MakeGraph(w, 0, 2009));
-        const auto graphs = w.GraphWindows();
+        const auto graphs = GraphWindowsOpen(w);
         QCOMPARE(graphs.size(), std::size_t{2});
         TFormGraph& leap = *graphs[0];
         TFormGraph& common = *graphs[1];
@@ -446,7 +446,7 @@ class GraphWindowTest : public QObject {
         ApplicationWindows windows(fx.Services());
         TFormMain& w = windows.Main();
         QVERIFY(MakeGraph(w, 0, 2008));
-        TFormGraph& g = *w.GraphWindows().at(0);
+        TFormGraph& g = *GraphWindowsOpen(w).at(0);
         QCOMPARE(g.minimumSize(), QSize(528, 314));
         QVERIFY(g.maximumWidth() > 528 && g.maximumHeight() > 314);
         // Twice the plot: 410 pixels of plot and 118 of panel; 294 of plot
@@ -508,7 +508,7 @@ class GraphWindowTest : public QObject {
         QVERIFY(MakeGraph(w, 0, 2008));
         QVERIFY(MakeGraph(w, 1, 2009));
         QVERIFY(LocationOf(w.State()) == before);
-        auto graphs = w.GraphWindows();
+        auto graphs = GraphWindowsOpen(w);
         QCOMPARE(graphs.size(), std::size_t{2});
         TFormGraph& paris = *graphs[0];
         TFormGraph& cairo = *graphs[1];
@@ -536,8 +536,8 @@ class GraphWindowTest : public QObject {
 
         // Closing one releases it; the other goes on.
         paris.close();
-        QTRY_COMPARE(w.GraphWindows().size(), std::size_t{1});
-        QCOMPARE(w.GraphWindows()[0], &cairo);
+        QTRY_COMPARE(GraphWindowsOpen(w).size(), std::size_t{1});
+        QCOMPARE(GraphWindowsOpen(w)[0], &cairo);
         DayBar(cairo).setValue(0);
         DayBar(cairo).setValue(356);
         QCOMPARE(DayLabel(cairo).text(), QStringLiteral("21/12/2009"));
@@ -569,8 +569,8 @@ class GraphWindowTest : public QObject {
         QVERIFY(!w.State().HasTown());
         fx.messages.clear();
         QVERIFY(MakeGraph(w, 1, 2009));
-        QCOMPARE(w.GraphWindows().size(), std::size_t{1});
-        QVERIFY(SameTables(w.GraphWindows()[0]->Graph(), Expected(Cairo(), 2009)));
+        QCOMPARE(GraphWindowsOpen(w).size(), std::size_t{1});
+        QVERIFY(SameTables(GraphWindowsOpen(w)[0]->Graph(), Expected(Cairo(), 2009)));
         QVERIFY(fx.messages.empty());
         QVERIFY(!w.State().HasTown());
         QCOMPARE(w.State().TownSelected, 5);
@@ -580,7 +580,7 @@ class GraphWindowTest : public QObject {
         ApplicationWindows none(empty.Services());
         empty.messages.clear();
         QVERIFY(!MakeGraph(none.Main(), 0, 2008));
-        QVERIFY(none.Main().GraphWindows().empty());
+        QVERIFY(GraphWindowsOpen(none.Main()).empty());
         QCOMPARE(empty.messages.size(), std::size_t{1});
         QVERIFY(empty.messages[0].text.startsWith(QStringLiteral("No town to draw")));
     }
