@@ -14,6 +14,8 @@ DUSKWHEEL_RUN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev libgl1-mesa-dev
   # command-line parsing, the Umm al-Qura calendar
   libcli11-dev libicu-dev
+  # the time zones: the date library on the system's tz database
+  libhowardhinnant-date-dev tzdata
   # Noto Sans for the windows, Noto Naskh/Sans Arabic for the Arabic prayer names
   fonts-dejavu-core fonts-noto-core
 )
