@@ -231,6 +231,10 @@ ParsedLookupAnswer ReadNominatimJson(const QByteArray& body) {
                               : place.value(QStringLiteral("class")).toString());
     reply.lat = Utf8(JsonText(place.value(QStringLiteral("lat"))));
     reply.lon = Utf8(JsonText(place.value(QStringLiteral("lon"))));
+    reply.countryCode = Utf8(place.value(QStringLiteral("address"))
+                                 .toObject()
+                                 .value(QStringLiteral("country_code"))
+                                 .toString());
     return MapNominatimReply(reply);
 }
 

@@ -68,7 +68,7 @@ grep -qx 'GET /maj.php?paysinput=France&villeinput=Paris%26Timezoneinput%3Dzz&ad
     fail "injection (line): the service received '$(cat "$work/record")'"
 serve --content-type application/json --body '[]'
 expect 1 cli lookup 'France&city=Lyon' 'Paris&q=x' --service "$base" --format osm
-grep -qx 'GET /search?format=jsonv2&country=France%26city%3DLyon&city=Paris%26q%3Dx&limit=1' "$work/record" ||
+grep -qx 'GET /search?format=jsonv2&addressdetails=1&country=France%26city%3DLyon&city=Paris%26q%3Dx&limit=1' "$work/record" ||
     fail "injection (osm): the service received '$(cat "$work/record")'"
 serve --body '200 6 48.8566 2.3522'
 
@@ -98,7 +98,7 @@ expect 0 cli lookup France Paris --service "$base" --format osm
 [ "$(head -1 "$work/out")" = "Status=200  Accuracy=4  Latitude=48.8588897  Longitude=2.320041" ] ||
     fail "osm: printed '$(cat "$work/out")'"
 [ "$(tail -1 "$work/out")" = "fix 48.8588897 2.320041" ] || fail "osm: last line '$(tail -1 "$work/out")'"
-grep -qx 'GET /search?format=jsonv2&country=France&city=Paris&limit=1' "$work/record" ||
+grep -qx 'GET /search?format=jsonv2&addressdetails=1&country=France&city=Paris&limit=1' "$work/record" ||
     fail "osm: the service received '$(cat "$work/record")'"
 
 # --- Nominatim's pace among the user's processes: four lookups at once

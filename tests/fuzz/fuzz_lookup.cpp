@@ -1,6 +1,7 @@
 // The web lookup: any page parses to an answer or an error, an answer lies on
 // the Earth and explains itself; any typed text or name gives a query that
-// holds only what a query may hold, and a name is one value of it.
+// holds only what a query may hold, and a name is one value of it; a country
+// code sent by the service is kept only as two lower-case letters.
 
 #include "fuzz_check.h"
 #include "location/lookup_answer.h"
@@ -34,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      "  Latitude="),
                     "an answer explains its own status and accuracy", std::string(text));
     }
+
+    NominatimReply reply;
+    reply.found = true;
+    reply.lat = "0";
+    reply.lon = "0";
+    reply.countryCode = std::string(text);
+    const std::string code = MapNominatimReply(reply).countryCode;
+    fuzz::Check(code.empty() || (code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' &&
+                                 code[1] >= 'a' && code[1] <= 'z'),
+                "a country code is two lower-case letters or none", code);
 
     const LookupRequest fields = MakeLookupRequest(std::string(text), std::string(text), 0, 0, 0);
     for (const std::string& query :

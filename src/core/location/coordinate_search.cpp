@@ -1,6 +1,8 @@
 #include "location/coordinate_search.h"
 #include "astro/formatters.h"
 
+#include <utility>
+
 namespace duskwheel {
 
 namespace {
@@ -31,13 +33,14 @@ bool LocationPanels::ReadGps() {
         gpsRead_ = "Read : no valid fix yet";
         return false;
     }
-    SetPending(lastValidFix_);
+    SetPending(lastValidFix_, {});
     gpsRead_ = FixText("Read :  Latitude:", pending_);
     return true;
 }
 
-void LocationPanels::SetPending(GeoPoint point) {
+void LocationPanels::SetPending(GeoPoint point, std::string countryCode) {
     pending_ = point;
+    pendingCountry_ = std::move(countryCode);
     hasPending_ = true;
     for (const auto& watcher : pendingWatchers_) {
         watcher();
@@ -86,12 +89,13 @@ bool LocationPanels::ApplyLookupAnswer(const ParsedLookupAnswer& parsed) {
     if (parsed.answer.status != kLookupFound) {
         return false;
     }
-    SetPending({parsed.answer.latitude, parsed.answer.longitude});
+    SetPending({parsed.answer.latitude, parsed.answer.longitude}, parsed.countryCode);
     return true;
 }
 
 UseAnswerTexts LocationPanels::UseAnswer() const {
-    return {FormatUseAnswer(pending_.latitude), FormatUseAnswer(pending_.longitude)};
+    return {FormatUseAnswer(pending_.latitude), FormatUseAnswer(pending_.longitude),
+            pendingCountry_};
 }
 
 } // namespace duskwheel

@@ -22,6 +22,9 @@ namespace duskwheel {
 struct UseAnswerTexts {
     std::string latitude;
     std::string longitude;
+    // The country the web lookup found the place in (lower-case ISO code);
+    // empty for a GPS fix or a service that does not name it.
+    std::string countryCode;
 };
 
 class LocationPanels {
@@ -45,8 +48,8 @@ class LocationPanels {
     void GpsWindowClosed();
 
     // A read answer: the label explains it (status, accuracy, coordinates);
-    // the pending answer takes its coordinates only when the place was found
-    // (status 200). An unreadable answer only puts its reason in the label.
+    // the pending answer takes its coordinates and country only when the
+    // place was found (status 200). An unreadable answer only puts its reason in the label.
     // True when the pending answer changed.
     bool ApplyLookupAnswer(const ParsedLookupAnswer& parsed);
     // A failure before any answer (no network, time-out, HTTP error): the label only.
@@ -55,8 +58,9 @@ class LocationPanels {
     // Whether there is an answer to use: a GPS fix taken by "Read" or a place
     // the web lookup found. Until then "Use Answer" has nothing to write.
     bool HasPendingAnswer() const { return hasPending_; }
-    // The texts "Use Answer" writes into the latitude and longitude fields;
-    // meaningful only with a pending answer.
+    // The texts "Use Answer" writes into the latitude and longitude fields,
+    // and the country whose time zones it offers; meaningful only with a
+    // pending answer.
     UseAnswerTexts UseAnswer() const;
     // Runs `watcher` whenever the pending answer changes, so that both panels'
     // "Use Answer" buttons follow it whichever panel changed it.
@@ -74,7 +78,7 @@ class LocationPanels {
     const GeoPoint& Pending() const { return pending_; }
 
   private:
-    void SetPending(GeoPoint point);
+    void SetPending(GeoPoint point, std::string countryCode);
 
     std::string gpsAnswer_ = kInitialGpsLabel;
     std::string gpsStatus_ = kInitialGpsLabel;
@@ -84,6 +88,7 @@ class LocationPanels {
     GeoPoint lastValidFix_;
     bool hasFix_ = false;
     GeoPoint pending_;
+    std::string pendingCountry_;
     bool hasPending_ = false;
     std::vector<std::function<void()>> pendingWatchers_;
 };

@@ -31,6 +31,9 @@ enum class LookupAnswerError {
 struct ParsedLookupAnswer {
     LookupAnswerError error = LookupAnswerError::MissingItem;
     LookupAnswer answer;
+    // The found place's country (ISO 3166-1 alpha-2, lower case), where the
+    // service names it; the one-line service never does.
+    std::string countryCode;
 };
 
 // The one-line answer: status, accuracy, latitude and longitude separated by

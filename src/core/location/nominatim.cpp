@@ -1,6 +1,7 @@
 #include "location/nominatim.h"
 
 #include "location/coordinates.h"
+#include "text/ascii.h"
 
 #include <array>
 #include <optional>
@@ -61,7 +62,7 @@ int AccuracyOfKind(std::string_view kind) {
 } // namespace
 
 std::string NominatimQuery(const LookupRequest& request) {
-    return "format=jsonv2&country=" + PercentEncode(request.country) +
+    return "format=jsonv2&addressdetails=1&country=" + PercentEncode(request.country) +
            "&city=" + PercentEncode(request.town) + "&limit=1";
 }
 
@@ -91,7 +92,15 @@ std::string TypedNominatimQuery(std::string_view typed) {
         return NominatimQuery(MakeLookupRequest(std::string(country.value_or("")),
                                                 std::string(town.value_or("")), 0, 0, 0));
     }
-    return "format=jsonv2&q=" + PercentEncode(typed) + "&limit=1";
+    return "format=jsonv2&addressdetails=1&q=" + PercentEncode(typed) + "&limit=1";
+}
+
+std::string CountryCodeOf(std::string_view text) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (text.size() != 2 || !letter(text[0]) || !letter(text[1])) {
+        return {};
+    }
+    return AsciiLower(text);
 }
 
 int NominatimAccuracy(std::string_view addressType, std::string_view type,
@@ -128,6 +137,7 @@ ParsedLookupAnswer MapNominatimReply(const NominatimReply& reply) {
     }
     parsed.answer = {200, NominatimAccuracy(reply.addressType, reply.type, reply.category),
                      *latitude, *longitude};
+    parsed.countryCode = CountryCodeOf(reply.countryCode);
     return parsed;
 }
 

@@ -11,13 +11,15 @@
 namespace duskwheel {
 
 // Nominatim's structured search for the request's values:
-// "format=jsonv2&country=..&city=..&limit=1", each value encoded once.
+// "format=jsonv2&addressdetails=1&country=..&city=..&limit=1", each value
+// encoded once. The address details carry the place's country code, from
+// which the town window offers the country's time zones.
 std::string NominatimQuery(const LookupRequest& request);
 
 // A typed query for Nominatim: the country and town of a text in the request's
 // form (its "paysinput" and "villeinput", read as a web server reads a query,
 // "&" between pairs), else a free-form search "format=jsonv2&q=..&limit=1"
-// with the whole text.
+// with the whole text (address details asked for in both).
 std::string TypedNominatimQuery(std::string_view typed);
 
 // OpenStreetMap's public geocoder: it asks for at most one request a second
@@ -35,12 +37,14 @@ struct NominatimReply {
     std::string category;     // "category" (jsonv2) or "class" (json)
     std::string lat;          // "lat", a number in a string
     std::string lon;          // "lon"
+    std::string countryCode;  // "address" / "country_code" (ISO 3166-1 alpha-2, lower case)
 };
 
 // Status 200 with the accuracy of the result's kind, 602 with no result, 500
 // for a server error (both with zero accuracy and coordinates, as the one-line
 // service answers them). Coordinates that are not numbers make the answer
-// unreadable, as in the one-line form.
+// unreadable, as in the one-line form. A found place keeps its country code
+// when it is two ASCII letters (lower-cased); anything else is no code.
 ParsedLookupAnswer MapNominatimReply(const NominatimReply& reply);
 
 // The accuracy code of a Nominatim place kind: country 1; state, region,
@@ -50,6 +54,9 @@ ParsedLookupAnswer MapNominatimReply(const NominatimReply& reply);
 // with an address (amenity, shop, office, tourism...) 8; anything else 0
 // (unknown). The address type decides; the type, then the category, serve when
 // it is missing or unknown.
+// "in" for "in" or "IN"; empty for anything that is not two ASCII letters.
+std::string CountryCodeOf(std::string_view text);
+
 int NominatimAccuracy(std::string_view addressType, std::string_view type,
                       std::string_view category);
 

@@ -103,7 +103,8 @@ TEST_F(LookupTest, NamesReachTheServiceIntact) {
         EXPECT_EQ(values.at("ConventionSelected"), "2");
 
         const auto nominatim = DecodeQuery(NominatimQuery(request));
-        EXPECT_EQ(nominatim.size(), 4u);
+        EXPECT_EQ(nominatim.size(), 5u);
+        EXPECT_EQ(nominatim.at("addressdetails"), "1");
         EXPECT_EQ(nominatim.at("country"), c.country);
         EXPECT_EQ(nominatim.at("city"), c.townOnTheWire);
     }
@@ -142,12 +143,13 @@ TEST_F(LookupTest, TypedNominatimQueries) {
     const Case cases[] = {
         {"paysinput=France&villeinput=Lyon&adresseinput=Lyon&Timezoneinput=1&DSTinput=1&"
          "ConventionSelected=2",
-         "format=jsonv2&country=France&city=Lyon&limit=1"},
-        {"villeinput=Saint \xC9tienne", "format=jsonv2&country=&city=Saint%20%C3%89tienne&limit=1"},
+         "format=jsonv2&addressdetails=1&country=France&city=Lyon&limit=1"},
+        {"villeinput=Saint \xC9tienne",
+         "format=jsonv2&addressdetails=1&country=&city=Saint%20%C3%89tienne&limit=1"},
         {"paysinput=France&paysinput=Spain&villeinput=Lyon",
-         "format=jsonv2&country=France&city=Lyon&limit=1"},
-        {"Lyon, France", "format=jsonv2&q=Lyon%2C%20France&limit=1"},
-        {"a&b=c", "format=jsonv2&q=a%26b%3Dc&limit=1"},
+         "format=jsonv2&addressdetails=1&country=France&city=Lyon&limit=1"},
+        {"Lyon, France", "format=jsonv2&addressdetails=1&q=Lyon%2C%20France&limit=1"},
+        {"a&b=c", "format=jsonv2&addressdetails=1&q=a%26b%3Dc&limit=1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypedNominatimQuery(c.typed), c.sent) << c.typed;
@@ -343,9 +345,10 @@ TEST_F(LookupTest, ServiceAddresses) {
          "https://example.org/geo/maj.php?x=1"},
         {kDefaultLookupService, LookupFormat::Nominatim, paris,
          "https://nominatim.openstreetmap.org/"
-         "search?format=jsonv2&country=France&city=Saint-Denis%20%26%20Co&limit=1"},
+         "search?format=jsonv2&addressdetails=1&country=France&city=Saint-Denis%20%26%20Co&limit="
+         "1"},
         {"https://example.org/nominatim", LookupFormat::Nominatim, LookupQuery::Typed("Lyon"),
-         "https://example.org/nominatim/search?format=jsonv2&q=Lyon&limit=1"},
+         "https://example.org/nominatim/search?format=jsonv2&addressdetails=1&q=Lyon&limit=1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LookupAddress(c.base, c.format, c.query), c.address) << c.base;
@@ -432,28 +435,31 @@ TEST_F(LookupTest, NominatimRepliesMapToTheSameAnswer) {
     };
     const Case cases[] = {
         {"city",
-         {false, true, "city", "administrative", "boundary", "48.8588897", "2.3200410"},
+         {false, true, "city", "administrative", "boundary", "48.8588897", "2.3200410", ""},
          LookupAnswerError::None,
          {200, 4, 48.8588897, 2.320041}},
         {"road",
-         {false, true, "road", "residential", "highway", "48.8530", "2.3499"},
+         {false, true, "road", "residential", "highway", "48.8530", "2.3499", ""},
          LookupAnswerError::None,
          {200, 6, 48.853, 2.3499}},
-        {"no result", {false, false, "", "", "", "", ""}, LookupAnswerError::None, {602, 0, 0, 0}},
+        {"no result",
+         {false, false, "", "", "", "", "", ""},
+         LookupAnswerError::None,
+         {602, 0, 0, 0}},
         {"server error",
-         {true, false, "", "", "", "", ""},
+         {true, false, "", "", "", "", "", ""},
          LookupAnswerError::None,
          {500, 0, 0, 0}},
         {"latitude not a number",
-         {false, true, "city", "", "", "abc", "2.35"},
+         {false, true, "city", "", "", "abc", "2.35", ""},
          LookupAnswerError::NotANumber,
          {}},
         {"latitude missing",
-         {false, true, "city", "", "", "", "2.35"},
+         {false, true, "city", "", "", "", "2.35", ""},
          LookupAnswerError::MissingItem,
          {}},
         {"off the Earth",
-         {false, true, "city", "", "", "-91", "2.35"},
+         {false, true, "city", "", "", "-91", "2.35", ""},
          LookupAnswerError::OffTheEarth,
          {}},
     };
@@ -469,6 +475,54 @@ TEST_F(LookupTest, NominatimRepliesMapToTheSameAnswer) {
     LocationPanels panels;
     EXPECT_TRUE(panels.ApplyLookupAnswer(MapNominatimReply(cases[1].reply)));
     EXPECT_TRUE(panels.LookupLabel().ends_with(" : Rue.\n"));
+}
+
+// The found place's country comes with the answer, lower-cased, and reaches
+// "Use Answer"; a code that is not two letters is none, and a GPS fix read
+// later names no country.
+TEST_F(LookupTest, NominatimCountryCodeFollowsTheFoundPlace) {
+    struct Case {
+        const char* sent;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"in", "in"}, {"US", "us"}, {"", ""},      {"usa", ""},
+        {"i", ""},    {"1n", ""},   {"\xE9s", ""}, {"in ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        NominatimReply reply;
+        reply.found = true;
+        reply.addressType = "city";
+        reply.lat = "28.6139";
+        reply.lon = "77.209";
+        reply.countryCode = c.sent;
+        const ParsedLookupAnswer parsed = MapNominatimReply(reply);
+        ASSERT_EQ(parsed.error, LookupAnswerError::None);
+        EXPECT_EQ(parsed.countryCode, c.kept);
+        LocationPanels panels;
+        ASSERT_TRUE(panels.ApplyLookupAnswer(parsed));
+        EXPECT_EQ(panels.UseAnswer().countryCode, c.kept);
+    }
+    // Only a found place names a country; a later failure keeps the answer whole.
+    LocationPanels panels;
+    NominatimReply delhi;
+    delhi.found = true;
+    delhi.lat = "28.6139";
+    delhi.lon = "77.209";
+    delhi.countryCode = "in";
+    ASSERT_TRUE(panels.ApplyLookupAnswer(MapNominatimReply(delhi)));
+    NominatimReply nothing;
+    nothing.countryCode = "fr";
+    EXPECT_FALSE(panels.ApplyLookupAnswer(MapNominatimReply(nothing)));
+    EXPECT_EQ(panels.UseAnswer().countryCode, "in");
+    // A GPS fix is a place without a country.
+    test::RecordingSink sink;
+    panels.HandleGpsPacket(
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", sink);
+    ASSERT_TRUE(panels.ReadGps());
+    EXPECT_EQ(panels.UseAnswer().countryCode, "");
+    EXPECT_EQ(panels.UseAnswer().latitude, "48.117300");
 }
 
 TEST_F(LookupTest, NominatimPlaceKindsToAccuracy) {

@@ -180,6 +180,38 @@ class LookupPanelTest : public QObject {
         QCOMPARE(rig.longitude.text(), QStringLiteral("2.352200"));
     }
 
+    // Nominatim's address details name the found place's country: it
+    // comes with the coordinates, and is no country when the service leaves
+    // it out, or sends what is no country code.
+    void aNominatimAnswerNamesItsCountry_data() {
+        QTest::addColumn<QByteArray>("sentCode"); // empty: the address without a code
+        QTest::addColumn<QString>("country");
+        QTest::newRow("India") << QByteArray("in") << "in";
+        QTest::newRow("upper case") << QByteArray("IN") << "in";
+        QTest::newRow("no code") << QByteArray() << QString();
+        QTest::newRow("not a code") << QByteArray("india") << QString();
+    }
+    void aNominatimAnswerNamesItsCountry() {
+        QFETCH(QByteArray, sentCode);
+        QFETCH(QString, country);
+        QFile fixture(QStringLiteral(DUSKWHEEL_TEST_DATA_DIR "/location/nominatim_delhi.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QByteArray body = fixture.readAll();
+        body.replace(R"(,"country_code":"in")",
+                     sentCode.isEmpty() ? QByteArray() : R"(,"country_code":")" + sentCode + '"');
+        PanelRig rig;
+        rig.ini.lookupFormat = LookupFormat::Nominatim;
+        rig.service.reply.contentType = "application/json; charset=utf-8";
+        rig.service.reply.body = body;
+        rig.Button("ButtonGenereRequette").click();
+        QVERIFY(rig.RequestServer());
+        QCOMPARE(rig.service.requests.size(), 1);
+        QCOMPARE(rig.service.requests.first().Value(QStringLiteral("addressdetails")),
+                 QStringLiteral("1"));
+        QCOMPARE(rig.panels.Pending(), (GeoPoint{28.6138954, 77.2090057}));
+        QCOMPARE(Latin1(rig.panels.UseAnswer().countryCode), country);
+    }
+
     // "Use Answer" with nothing found writes nothing: a lookup never made, or
     // one that failed, leaves the button disabled and the fields untouched
     // (0.000000 would put the town in the Gulf of Guinea).
@@ -252,7 +284,8 @@ class LookupPanelTest : public QObject {
         } else {
             QCOMPARE(sent.Value("city"), QStringLiteral("Paris&Timezoneinput=zz"));
             QCOMPARE(sent.Value("country"), QStringLiteral("France"));
-            QCOMPARE(sent.query.queryItems().size(), 4);
+            // format, addressdetails, country, city, limit
+            QCOMPARE(sent.query.queryItems().size(), 5);
         }
     }
 
