@@ -18,8 +18,10 @@ void AddConfigCommands(CLI::App& app, Context& ctx) {
         }
         const ProgramState& state = ctx.State();
         for (std::size_t t = 0; t < state.TownList.size(); ++t) {
-            ctx.out << t << '\t' << TownLabel(state.TownList[t])
-                    << (static_cast<long>(t) == state.TownSelected ? " *" : "") << '\n';
+            const TownData& town = state.TownList[t];
+            ctx.out << t << '\t' << TownLabel(town)
+                    << (static_cast<long>(t) == state.TownSelected ? " *" : "")
+                    << (town.Zone.empty() ? "" : "\t" + town.Zone) << '\n';
         }
         return static_cast<int>(kDone);
     });

@@ -12,6 +12,10 @@
 #include "astro/formatters.h"
 #include "context.h"
 
+#include "astro/time_zones.h"
+#include "astro/zone_table.h"
+#include "config/atomic_file.h"
+#include "config/config_file.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -64,7 +69,7 @@ std::string AddSynopsis() {
     for (const TownField& field : kTownFields) {
         words += (words.empty() ? "" : " ") + std::string(field.label);
     }
-    return words;
+    return words + " [--zone NAME]";
 }
 
 // "N [--country C] ... [--convention C]".
@@ -73,7 +78,7 @@ std::string SetSynopsis() {
     for (const TownField& field : kTownFields) {
         words += std::string(" [") + field.flag + " " + field.form + "]";
     }
-    return words;
+    return words + " [--zone NAME|--no-zone]";
 }
 
 // The given fields laid over `town`; every problem as one line, in the
@@ -140,6 +145,42 @@ std::vector<std::string> ApplyArguments(const TownArguments& args, TownData& tow
     return problems;
 }
 
+// The year the whole-hour fields of a zoned town are matched over.
+int ThisYear() {
+    const std::chrono::year_month_day today{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    return static_cast<int>(today.year());
+}
+
+// Why a zone name cannot be used, or empty.
+std::string ZoneProblem(const std::string& zone) {
+    if (!IsZoneNameText(zone) || !IsKnownZone(zone)) {
+        return "unknown time zone \"" + zone +
+               "\": the system's time zone database has no such name (see 'duskwheel-cli "
+               "zones [COUNTRY_CODE]')";
+    }
+    return {};
+}
+
+// Gives the town its zone, and the whole-hour fields closest to it so that a
+// reader of data.cfg without zones still gets a sensible town; tells the user
+// when those differ from the ones typed.
+void FollowZone(Context& ctx, TownData& town, const std::string& zone) {
+    town.Zone = zone;
+    const std::optional<WholeHourZone> fields = WholeHourApproximation(zone, ThisYear());
+    if (!fields) {
+        return;
+    }
+    if (fields->timeZone != town.TimeZone || fields->dst != town.DST) {
+        ctx.err << "duskwheel-cli: " << TownLabel(town) << " follows " << zone
+                << "; its whole-hour fields, for readers of data.cfg without zones, are now "
+                << fields->timeZone << " and " << fields->dst << " (were " << town.TimeZone
+                << " and " << town.DST << ")\n";
+    }
+    town.TimeZone = fields->timeZone;
+    town.DST = fields->dst;
+}
+
 int Refuse(Context& ctx, const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) {
         ctx.Failure(problem);
@@ -187,7 +228,17 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
             ->required()
             ->type_name("");
     }
-    ctx.OnRun(add, [&ctx, added] {
+    auto addZone = std::make_shared<std::optional<std::string>>();
+    add->add_option_function<std::string>(
+           "--zone", [addZone](const std::string& text) { *addZone = text; },
+           "the town's clock follows this tz-database zone (Asia/Kolkata), see 'zones'")
+        ->type_name("NAME");
+    ctx.OnRun(add, [&ctx, added, addZone] {
+        if (*addZone) {
+            if (const std::string problem = ZoneProblem(**addZone); !problem.empty()) {
+                return ctx.Failure(problem);
+            }
+        }
         if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
         }
@@ -195,6 +246,9 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         const std::vector<std::string> problems = ApplyArguments(*added, record);
         if (!problems.empty()) {
             return Refuse(ctx, problems);
+        }
+        if (*addZone) {
+            FollowZone(ctx, record, **addZone);
         }
         const bool first = ctx.State().TownList.empty();
         const int index = ctx.State().AppendTown(record);
@@ -225,11 +279,26 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
                field.flag, [target](const std::string& text) { *target = text; }, field.description)
             ->type_name(field.form);
     }
-    ctx.OnRun(set, [&ctx, changes, setIndex] {
+    auto setZone = std::make_shared<std::optional<std::string>>();
+    auto noZone = std::make_shared<bool>(false);
+    CLI::Option* zoneOption =
+        set->add_option_function<std::string>(
+               "--zone", [setZone](const std::string& text) { *setZone = text; },
+               "the town's clock follows this tz-database zone, see 'zones'")
+            ->type_name("NAME");
+    set->add_flag("--no-zone", *noZone, "the town's clock is its whole-hour fields again")
+        ->excludes(zoneOption);
+    ctx.OnRun(set, [&ctx, changes, setIndex, setZone, noZone] {
         const TownArguments& a = *changes;
-        if (std::none_of(kTownFields.begin(), kTownFields.end(),
+        if (!*setZone && !*noZone &&
+            std::none_of(kTownFields.begin(), kTownFields.end(),
                          [&a](const TownField& field) { return (a.*field.member).has_value(); })) {
             return ctx.Usage("town set: give at least one field to change");
+        }
+        if (*setZone) {
+            if (const std::string problem = ZoneProblem(**setZone); !problem.empty()) {
+                return ctx.Failure(problem);
+            }
         }
         if (const int status = ctx.LoadStoredStateToChange()) {
             return status;
@@ -243,6 +312,11 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
         const std::vector<std::string> problems = ApplyArguments(a, changed);
         if (!problems.empty()) {
             return Refuse(ctx, problems);
+        }
+        if (*noZone) {
+            changed.Zone.clear();
+        } else if (*setZone) {
+            FollowZone(ctx, changed, **setZone);
         }
         state.ChangeTown(*setIndex, changed);
         return ctx.WriteState();
@@ -297,6 +371,48 @@ void AddTownCommands(CLI::App& app, Context& ctx) {
             return ctx.Failure(TownEditText(TownEdit::NoSuchTown, *selectIndex, count));
         }
         return ctx.WriteState();
+    });
+
+    // --- zones
+    auto country = std::make_shared<std::string>();
+    CLI::App* zones = ctx.AddCommand(
+        app, "zones", "[COUNTRY_CODE]",
+        "the system's time zones (of a country: ISO code such as IN), each with a tab\n"
+        "and its offset from UTC now");
+    zones->add_option("COUNTRY_CODE", *country, "two letters, any case")->type_name("CODE");
+    ctx.OnRun(zones, [&ctx, country] {
+        std::vector<std::string> names;
+        if (country->empty()) {
+            names = ZoneNames();
+        } else {
+            std::string table;
+            for (const std::string_view path : kZoneTablePaths) {
+                if (ReadWholeFile(std::string(path), table)) {
+                    break;
+                }
+                table.clear();
+            }
+            for (std::string& name : ZonesOfCountry(table, *country)) {
+                if (IsKnownZone(name)) {
+                    names.push_back(std::move(name));
+                }
+            }
+            if (names.empty()) {
+                return ctx.Failure("no time zones for the country code \"" + *country +
+                                   "\" in the system's time zone database");
+            }
+        }
+        if (names.empty()) {
+            return ctx.Failure("no time zone database on this system (Debian package tzdata)");
+        }
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        for (const std::string& name : names) {
+            const std::optional<int> offset = UtcOffsetMinutesAt(name, now);
+            ctx.out << name << '\t' << (offset ? FormatUtcOffset(*offset) : "?") << '\n';
+        }
+        return static_cast<int>(kDone);
     });
 
     // --- conventions

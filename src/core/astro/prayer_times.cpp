@@ -402,13 +402,45 @@ void ReportSummaries(const DayPlace& place, const DuskwheelConfigStruct& c, cons
     report.Line(std::string(37, '_'));
 }
 
+// Each time read on the clock in force at its own instant: a time after the
+// day's switch of clock is on the new offset, as a clock on the wall shows it.
+// A fixed Zuhr is a clock time already.
+void OnTheClockOfEachInstant(ZoneHandle zone, const DuskwheelConfigStruct& c, DayTimes& out) {
+    const std::int64_t midnightUtc =
+        DayStartUnixSeconds(out.date.year, out.date.month, out.date.day);
+    auto shift = [&](double& t) {
+        if (!std::isfinite(t) || std::fabs(t) > 1e5) {
+            return;
+        }
+        const double ut = t - out.tzEff;
+        const auto at = midnightUtc + static_cast<std::int64_t>(std::floor(ut * 3600));
+        t = ut + UtcOffsetMinutesAt(zone, at) / 60.0;
+    };
+    for (std::size_t i = 0; i < kPrayerCount; ++i) {
+        shift(out.raw[i]);
+        if (!(i == Zuhr && c.ZuhrFixe)) {
+            shift(out.final[i]);
+        }
+    }
+}
+
 // The day at a place under a convention whose shared part is `setup`.
 DayTimes Day(const DayPlace& place, const DuskwheelConfigStruct& convention, const DaySetup& setup,
              CivilDate date, const ReportContext& report) {
     DayTimes out;
     out.date = date;
-    out.tzEff = ZoneHoursOnDate(date.year, date.month, date.day, place.timeZone, place.dst);
-    out.dstApplies = out.tzEff != place.timeZone;
+    if (place.zone == nullptr) {
+        out.tzEff = ZoneHoursOnDate(date.year, date.month, date.day, place.timeZone, place.dst);
+        out.dstApplies = out.tzEff != place.timeZone;
+    } else {
+        // The computation runs on the clock of the day's noon; the times are
+        // moved to the clock of their own instant afterwards.
+        const int noon = UtcOffsetMinutesAtLocalNoon(place.zone, date.year, date.month, date.day);
+        out.tzEff = noon / 60.0;
+        out.dstApplies =
+            IsDaylightSavingAt(place.zone, DayStartUnixSeconds(date.year, date.month, date.day) +
+                                               12 * 3600 - std::int64_t{noon} * 60);
+    }
     out.weekday = WeekdayOfDate(date.year, date.month, date.day);
 
     DayContext d;
@@ -424,6 +456,9 @@ DayTimes Day(const DayPlace& place, const DuskwheelConfigStruct& convention, con
     d.atZuhr = SunAtCentury(JulianCenturyAt(d.dayBase, d.zuhr - d.tzEff));
     RunAll(d, out);
     RawAndFinal(d, convention, out);
+    if (place.zone != nullptr) {
+        OnTheClockOfEachInstant(place.zone, convention, out);
+    }
 
     // The report tells the computation afterwards, from what it kept.
     if (report.On()) {

@@ -7,6 +7,7 @@
 #include "astro/civil_calendar.h"
 #include "astro/convention.h"
 #include "astro/observer.h"
+#include "astro/time_zones.h"
 
 #include <array>
 #include <cstdint>
@@ -16,13 +17,22 @@ namespace duskwheel {
 
 // A place as the day's computation reads it. The zone is in hours east of
 // Greenwich and may carry a fraction; the daylight-saving rule adds one hour
-// on the days it covers.
+// on the days it covers. A place that follows a tz-database zone reads every
+// time on the clock in force at its instant instead, and the two fields are
+// not used.
 struct DayPlace {
+    DayPlace() = default;
+    DayPlace(double lat, double lon, double zoneHours, std::int32_t dstRule, std::int32_t conv,
+             ZoneHandle tzZone = nullptr)
+        : latitude(lat), longitude(lon), timeZone(zoneHours), dst(dstRule), convention(conv),
+          zone(tzZone) {}
+
     double latitude = 0;         // radians, north positive
     double longitude = 0;        // radians, east positive
     double timeZone = 0;         // standard time, hours
     std::int32_t dst = 0;        // 0 none, 1 Sunday, 2 Friday
     std::int32_t convention = 0; // the convention's number, printed in the report only
+    ZoneHandle zone = nullptr;   // none: the two fields above
 };
 
 // Whether the Sun reaches a prayer's altitude on the day.
@@ -38,7 +48,7 @@ enum class PrayerStatus : std::int8_t {
 // estimate of the iteration before the failure (0 when the first one fails).
 struct DayTimes {
     CivilDate date{};
-    double tzEff = 0;                         // the zone in force on the date, hours
+    double tzEff = 0;                         // the zone in force on the date (at noon), hours
     bool dstApplies = false;                  // the rule adds its hour on the date
     int weekday = 0;                          // of the date, 0 = Monday
     std::array<double, kPrayerCount> raw{};   // the astronomical instants

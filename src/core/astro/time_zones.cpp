@@ -134,6 +134,10 @@ int UtcOffsetMinutesAtLocalNoon(ZoneHandle zone, int year, int month, int day) {
     return UtcOffsetMinutesAt(zone, noonUtc - std::int64_t{guess} * 60);
 }
 
+std::int64_t DayStartUnixSeconds(int year, int month, int day) {
+    return DaySeconds(year, month, day);
+}
+
 std::string FormatUtcOffset(int minutes) {
     const int a = std::abs(minutes);
     std::string text = minutes < 0 ? "UTC-" : "UTC+";

@@ -47,6 +47,9 @@ bool IsDaylightSavingAt(ZoneHandle zone, std::int64_t unixSeconds);
 // minutes east: the offset of the day for a person living there.
 int UtcOffsetMinutesAtLocalNoon(ZoneHandle zone, int year, int month, int day);
 
+// The instant a civil date begins in UTC (seconds since 1970).
+std::int64_t DayStartUnixSeconds(int year, int month, int day);
+
 // "UTC+05:30", "UTC-03:30", "UTC+00:00".
 std::string FormatUtcOffset(int minutes);
 

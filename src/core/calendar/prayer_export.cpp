@@ -5,6 +5,7 @@
 #include "astro/formatters.h"
 #include "astro/observer.h"
 #include "astro/prayer_times.h"
+#include "astro/time_zones.h"
 #include "config/latin1.h"
 #include "text/date_text.h"
 
@@ -79,9 +80,31 @@ std::vector<PrayerEvent> PrayerEvents(std::span<const ExportDay> days,
 }
 
 int UtcOffsetMinutesOn(const ProgramState& state, const CivilDate& date) {
+    if (state.CurrentZone != nullptr) {
+        return UtcOffsetMinutesAtLocalNoon(state.CurrentZone, date.year, date.month, date.day);
+    }
     return 60 *
            ZoneOnDate(date.year, date.month, date.day, state.CurrentTimeZone, state.CurrentDST);
 }
+
+namespace {
+
+// The offset of the clock a zoned town's time is read on: the one in force at
+// the instant that clock reading names. On a switch day the morning and the
+// evening are on different clocks.
+int OffsetOfClockTime(ZoneHandle zone, const CivilDate& date, double hours, int dayOffset) {
+    const std::optional<long long> minutes = ShownMinutes(hours);
+    if (!minutes) {
+        return dayOffset;
+    }
+    const auto offsetFor = [&](int guess) {
+        return UtcOffsetMinutesAt(zone, LocalMinuteToUtc(date, *minutes, guess));
+    };
+    const int second = offsetFor(dayOffset);
+    return offsetFor(second) == second ? second : dayOffset;
+}
+
+} // namespace
 
 ExportDay ComputeExportDay(const ProgramState& state, const CivilDate& date) {
     // The engine alone, without the report: the state's picked day and its
@@ -92,7 +115,10 @@ ExportDay ComputeExportDay(const ProgramState& state, const CivilDate& date) {
     day.date = date;
     const int offset = UtcOffsetMinutesOn(state, date);
     for (std::size_t p = 0; p < kPrayerCount; ++p) {
-        day.times[p] = {times.final[p], times.status[p] == PrayerStatus::Found, offset};
+        const int clock = state.CurrentZone == nullptr
+                              ? offset
+                              : OffsetOfClockTime(state.CurrentZone, date, times.final[p], offset);
+        day.times[p] = {times.final[p], times.status[p] == PrayerStatus::Found, clock};
     }
     return day;
 }

@@ -44,7 +44,8 @@ std::vector<PrayerEvent> PrayerEvents(std::span<const ExportDay> days,
                                       std::span<const Prayer> prayers);
 
 // The offset of the town in use's clock on a date. The one place that knows
-// which clock a town keeps: today its whole-hour zone and daylight-saving rule.
+// which clock a town keeps: its tz-database zone, else its whole-hour zone and
+// daylight-saving rule.
 int UtcOffsetMinutesOn(const ProgramState& state, const CivilDate& date);
 
 // The final times of one date for the town in use, with whether each was

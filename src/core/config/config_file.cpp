@@ -263,6 +263,17 @@ class RecordReader {
     }
 
     std::string reason;
+    int line = 0; // of the record being read
+
+    // A town's zone line, matched with the towns once they are all read.
+    struct ZoneLine {
+        int line = 0;
+        std::string text; // as the file has it, for the report
+        long long index = -1;
+        std::string country, name, zone;
+        bool wellFormed = false;
+    };
+    std::vector<ZoneLine> zoneLines;
 
   private:
     bool Fail(std::string why) {
@@ -290,7 +301,51 @@ class RecordReader {
         }
         // The comment overwrites the blank after the type: the line is copied unchanged.
         Echo("8" + (rest.empty() ? std::string(" ") : rest));
+        if (rest.starts_with(" zone ") || rest.starts_with("\tzone ")) {
+            zoneLines.push_back(ReadZoneLine(rest));
+        }
         return true;
+    }
+
+    ZoneLine ReadZoneLine(const std::string& rest) const {
+        ZoneLine z;
+        z.line = line;
+        z.text = "8" + rest;
+        std::vector<std::string_view> words;
+        std::string_view text = rest;
+        while (true) {
+            while (!text.empty() && IsSpaceOrTab(text.front())) {
+                text.remove_prefix(1);
+            }
+            if (text.empty()) {
+                break;
+            }
+            std::size_t end = 0;
+            while (end < text.size() && !IsSpaceOrTab(text[end])) {
+                ++end;
+            }
+            words.push_back(text.substr(0, end));
+            text.remove_prefix(end);
+        }
+        if (words.size() != 5) {
+            return z;
+        }
+        long long index = 0;
+        for (const char c : words[1]) {
+            if (c < '0' || c > '9' || index > 1000000) {
+                return z;
+            }
+            index = index * 10 + (c - '0');
+        }
+        if (words[1].empty() || !IsZoneNameText(words[4])) {
+            return z;
+        }
+        z.index = index;
+        z.country = words[2];
+        z.name = words[3];
+        z.zone = words[4];
+        z.wellFormed = true;
+        return z;
     }
 
     bool Name() {
@@ -404,7 +459,68 @@ class RecordReader {
     ParsedConfig& out_;
 };
 
+// Each zone line given to its town: the one at its index when the names agree,
+// else the only town of those names, so a list reordered by hand keeps its
+// zones. A line that names no town, or no zone, is told and left out.
+void MatchZoneLines(const std::vector<RecordReader::ZoneLine>& lines, ParsedConfig& out) {
+    std::string problems;
+    auto tell = [&problems](const RecordReader::ZoneLine& z, const std::string& why) {
+        if (!problems.empty()) {
+            problems += "\n";
+        }
+        problems += "data.cfg line " + std::to_string(z.line) + ": " + why + "; the line \"" +
+                    z.text + "\" is dropped";
+    };
+    for (const RecordReader::ZoneLine& z : lines) {
+        if (!z.wellFormed) {
+            tell(z, "not a time zone line (8 zone <index> <Country> <Name> <Zone>)");
+            continue;
+        }
+        auto named = [&z](const TownData& t) { return t.Country == z.country && t.Name == z.name; };
+        TownData* town = nullptr;
+        if (z.index >= 0 && static_cast<std::size_t>(z.index) < out.towns.size() &&
+            named(out.towns[static_cast<std::size_t>(z.index)])) {
+            town = &out.towns[static_cast<std::size_t>(z.index)];
+        } else if (std::count_if(out.towns.begin(), out.towns.end(), named) == 1) {
+            town = &*std::find_if(out.towns.begin(), out.towns.end(), named);
+        }
+        if (town == nullptr) {
+            tell(z, "no town " + z.country + " " + z.name + " for the time zone " + z.zone);
+            continue;
+        }
+        town->Zone = z.zone;
+    }
+    if (!problems.empty()) {
+        out.warnings.push_back(std::move(problems));
+    }
+}
+
 } // namespace
+
+bool IsZoneNameText(std::string_view name) {
+    // The tz database's own rule for names: ASCII letters, digits, '/', '_',
+    // '-', '+', no empty or dot-led part (so never a path out of the folder).
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/') {
+            if (i == partStart || name[partStart] == '.') {
+                return false;
+            }
+            partStart = i + 1;
+            continue;
+        }
+        const char c = name[i];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+' || c == '.';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void ConventionLines::ApplyTo(DuskwheelConfigStruct& c) const {
     if (hasName) {
@@ -443,6 +559,7 @@ ParsedConfig ParseConfig(std::string_view bytes, const StopPredicate& stop) {
             break;
         }
         const int line = in.Line();
+        record.line = line;
         int type = 0;
         if (!in.Int(type, false)) {
             out.status = ParseStatus::ReadError;
@@ -462,6 +579,7 @@ ParsedConfig ParseConfig(std::string_view bytes, const StopPredicate& stop) {
             break;
         }
     }
+    MatchZoneLines(record.zoneLines, out);
     return out;
 }
 
@@ -514,6 +632,20 @@ std::string SerializeConfig(std::span<const DuskwheelConfigStruct, kConventionCo
         put(TownLine(town, kWrittenDigits));
     }
     put(kDashLine);
+    // Zones in comments, so that a reader of the older format still reads
+    // every town (with its whole-hour fields) and a file without zones is
+    // written as before.
+    if (std::any_of(towns.begin(), towns.end(),
+                    [](const TownData& t) { return !t.Zone.empty(); })) {
+        put("8 - Time zones (tz database)");
+        for (std::size_t i = 0; i < towns.size(); ++i) {
+            const TownData& t = towns[i];
+            if (!t.Zone.empty()) {
+                put("8 zone " + std::to_string(i) + " " + t.Country + " " + t.Name + " " + t.Zone);
+            }
+        }
+        put(kDashLine);
+    }
     return out;
 }
 

@@ -73,6 +73,10 @@ std::string SerializeConfig(std::span<const DuskwheelConfigStruct, kConventionCo
                             const TownDataArray& towns, std::int32_t townSelected,
                             std::int32_t verbose);
 
+// Whether a text has the form of a tz-database zone name ("America/St_Johns"):
+// what a zone line may hold, whether or not this system knows the zone.
+bool IsZoneNameText(std::string_view name);
+
 // Limits of the reader: a town word, and the rest of a comment or name line.
 inline constexpr std::size_t kMaxTownWordLength = 31;
 inline constexpr std::size_t kMaxRestOfLineLength = 199;

@@ -2,6 +2,7 @@
 // and the state serialised back. The file format itself is config_file.cpp.
 
 #include "astro/formatters.h"
+#include "astro/time_zones.h"
 #include "config/atomic_file.h"
 #include "config/config_file.h"
 #include "config/file_lock.h"
@@ -16,6 +17,26 @@
 #include <utility>
 
 namespace duskwheel {
+
+namespace {
+
+// The towns whose zone this system's database does not know (an old name, a
+// typing slip, an older tzdata): told once, in one message. The name stays in
+// the town, so the file keeps it, and the town's clock is its whole-hour
+// fields until the database knows the zone.
+std::string UnknownZonesText(const TownDataArray& towns) {
+    std::string text;
+    for (const TownData& town : towns) {
+        if (!town.Zone.empty() && !IsKnownZone(town.Zone)) {
+            text += (text.empty() ? "" : "\n") + std::string("Unknown time zone \"") + town.Zone +
+                    "\" for " + TownLabel(town) + ": its times use the town's own time zone (" +
+                    std::to_string(town.TimeZone) + ") and daylight-saving fields";
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 ReadStatus ProgramState::ApplyConfig(ParsedConfig parsed) {
     if (parsed.changesState) {
@@ -89,6 +110,9 @@ ReadStatus ProgramState::ReadConfigFile() {
     const ReadStatus status = ApplyConfig(std::move(parsed));
     for (const std::string& warning : warnings) {
         ShowError(warning, "Read config file Error");
+    }
+    if (const std::string unknown = UnknownZonesText(TownList); !unknown.empty()) {
+        ShowError(unknown, "Read config file Error");
     }
     switch (status) {
     case ReadStatus::ReadError:

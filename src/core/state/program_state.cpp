@@ -48,6 +48,7 @@ bool ProgramState::ApplyTown(int i) {
     CurrentLatitude = town.latitude * kDegToRad;
     CurrentTimeZone = town.TimeZone;
     CurrentDST = town.DST;
+    CurrentZone = FindZone(town.Zone);
     CurrentConvention = town.Convention;
     townApplied_ = true;
     return true;
@@ -142,15 +143,19 @@ const DuskwheelConfigStruct& ProgramState::ConventionRecord(int index) const {
 }
 
 DayPlace ProgramState::CurrentPlace() const {
-    return {CurrentLatitude, CurrentLongitude, static_cast<double>(CurrentTimeZone), CurrentDST,
-            CurrentConvention};
+    return {CurrentLatitude, CurrentLongitude,  static_cast<double>(CurrentTimeZone),
+            CurrentDST,      CurrentConvention, CurrentZone};
 }
 
 DayPlace PlaceOfTown(const TownData& town) {
     // The same conversion as ApplyTown's, so that a town's times do not
     // depend on whether it is the town in use.
-    return {town.latitude * kDegToRad, town.longitude * kDegToRad,
-            static_cast<double>(town.TimeZone), town.DST, town.Convention};
+    return {town.latitude * kDegToRad,
+            town.longitude * kDegToRad,
+            static_cast<double>(town.TimeZone),
+            town.DST,
+            town.Convention,
+            FindZone(town.Zone)};
 }
 
 const DayTimes& ProgramState::ComputePrayerTimes() {

@@ -62,6 +62,9 @@ class ProgramState {
     double CurrentLatitude = 0;  // radians, north positive
     std::int32_t CurrentTimeZone = 0;
     std::int32_t CurrentDST = 0;
+    // The town's tz-database zone when the system knows it; else the two
+    // whole-hour fields above.
+    ZoneHandle CurrentZone = nullptr;
     std::int32_t CurrentConvention = 0;
 
     std::int32_t Verbose = 0; // used as a flag: the report is written only when not 0
