@@ -9,12 +9,18 @@
 #include "text.h"
 #include "widgets/radio_group.h"
 
+#include "astro/time_zones.h"
+#include "astro/zone_offer.h"
+#include "astro/zone_table.h"
+#include "config/config_file.h"
 #include "config/record_checks.h"
 #include "config/town_input.h"
 #include "state/program_state.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,6 +78,28 @@ QString InUserNotation(const std::string& pointText) {
 
 QString LabelOf(const TownData& town) {
     return FromLatin1(TownLabel(town));
+}
+
+// The zones the system's tables list for a country. zone.tab first: it
+// names each country's own zone ("Europe/Oslo"), where zone1970.tab gives
+// one zone for several countries whose clocks agree ("Europe/Berlin").
+std::vector<std::string> SystemZonesOfCountry(const std::string& countryCode) {
+    if (countryCode.empty()) {
+        return {};
+    }
+    for (const char* path : {"/usr/share/zoneinfo/zone.tab", "/usr/share/zoneinfo/zone1970.tab"}) {
+        QFile table(QString::fromLatin1(path));
+        if (table.open(QIODevice::ReadOnly)) {
+            const QByteArray text = table.readAll();
+            std::vector<std::string> zones = ZonesOfCountry(
+                std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                countryCode);
+            if (!zones.empty()) {
+                return zones;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -155,10 +183,32 @@ void TFormTowns::BuildForm() {
     fields->addWidget(CBTimeZoneTown, 3, 1);
     fields->addWidget(RGDST, 3, 2, 1, 3);
 
+    // A zone of the system's database, typed or chosen: any part of its name
+    // finds it ("Kolk", "york"), whatever the case.
+    CBZoneTown = new QComboBox(this);
+    CBZoneTown->setObjectName(QStringLiteral("CBZoneTown"));
+    CBZoneTown->setEditable(true);
+    CBZoneTown->setInsertPolicy(QComboBox::NoInsert);
+    CBZoneTown->setMaxVisibleItems(15);
+    CBZoneTown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CBZoneTown->setMinimumContentsLength(24);
+    CBZoneTown->setToolTip(
+        QStringLiteral("The town's clock: a time zone of the system's database, each with its "
+                       "offset today, or the fixed offset and DST rule above. Type any part of "
+                       "a name to find it."));
+    auto* completer = new QCompleter(CBZoneTown->model(), CBZoneTown);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(12);
+    CBZoneTown->setCompleter(completer);
+    fields->addWidget(label(QStringLiteral("Time zone"), CBZoneTown), 4, 0);
+    fields->addWidget(CBZoneTown, 4, 1, 1, 4);
+
     LBConvention = new QComboBox(this);
     LBConvention->setObjectName(QStringLiteral("LBConvention"));
-    fields->addWidget(label(QStringLiteral("Convention"), LBConvention), 4, 0);
-    fields->addWidget(LBConvention, 4, 1, 1, 4);
+    fields->addWidget(label(QStringLiteral("Convention"), LBConvention), 5, 0);
+    fields->addWidget(LBConvention, 5, 1, 1, 4);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
@@ -212,6 +262,10 @@ void TFormTowns::BuildForm() {
     connect(CBTowns, &QComboBox::currentIndexChanged, this, &TFormTowns::CBTownsChange);
     connect(IDC_latitude, &QLineEdit::textChanged, this, &TFormTowns::EchoHemispheres);
     connect(IDC_longitude, &QLineEdit::textChanged, this, &TFormTowns::EchoHemispheres);
+    connect(CBZoneTown, &QComboBox::currentIndexChanged, this, &TFormTowns::CBZoneTownChange);
+    connect(CBZoneTown->lineEdit(), &QLineEdit::editingFinished, this, &TFormTowns::ZoneTyped);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &TFormTowns::ZoneTyped);
     connect(ButtonAdd, &QPushButton::clicked, this, &TFormTowns::ButtonAddClick);
     connect(ButtonModify, &QPushButton::clicked, this, &TFormTowns::ButtonModifyClick);
     connect(ButtonDelete, &QPushButton::clicked, this, &TFormTowns::ButtonDeleteClick);
@@ -221,7 +275,8 @@ void TFormTowns::BuildForm() {
     // No button answers Enter: which of "Add" and "Modify" a user means
     // cannot be told, and "Exit" would drop what was typed. Enter in a field
     // goes on to the next one, as Tab does.
-    for (QLineEdit* edit : {EditCountryName, EditTownName, IDC_latitude, IDC_longitude}) {
+    for (QLineEdit* edit :
+         {EditCountryName, EditTownName, IDC_latitude, IDC_longitude, CBZoneTown->lineEdit()}) {
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -234,6 +289,11 @@ void TFormTowns::RefillConventionList() {
 }
 
 void TFormTowns::Prepare(int selected) {
+    // Today's offsets: a window kept open across a change of the clocks
+    // shows the new ones once reopened.
+    if (zonesFilledOn_ != services_.Now().date()) {
+        FillZoneList(zoneCountry_);
+    }
     FillTownList(selected);
     const int chosen = CBTowns->currentIndex();
     if (chosen >= 0) {
@@ -283,6 +343,20 @@ void TFormTowns::SetFieldsFromTown(const TownData& town) {
         town.Convention >= 0 && town.Convention < LBConvention->count() ? town.Convention : -1);
     EditCountryName->setText(FromLatin1(town.Country));
     EditTownName->setText(FromLatin1(town.Name));
+    {
+        const QSignalBlocker block(CBZoneTown);
+        if (town.Zone.empty()) {
+            CBZoneTown->setCurrentIndex(0);
+        } else if (const int item = ZoneItem(town.Zone); item > 0) {
+            CBZoneTown->setCurrentIndex(item);
+        } else {
+            // A name the database does not know: shown as stored, so that the
+            // user sees it and mends it; the town runs on the fields above.
+            CBZoneTown->setCurrentIndex(-1);
+            CBZoneTown->setEditText(FromLatin1(town.Zone));
+        }
+    }
+    ShowZoneChoice();
 }
 
 // Nothing to show: no number that could be taken for a town's, and the
@@ -297,6 +371,11 @@ void TFormTowns::ClearFields() {
     LBConvention->setCurrentIndex(-1);
     EditCountryName->clear();
     EditTownName->clear();
+    {
+        const QSignalBlocker block(CBZoneTown);
+        CBZoneTown->setCurrentIndex(0);
+    }
+    ShowZoneChoice();
 }
 
 std::optional<TownData> TFormTowns::TownFromFields(FieldErrors& errors) const {
@@ -327,12 +406,35 @@ std::optional<TownData> TFormTowns::TownFromFields(FieldErrors& errors) const {
     word(EditTownName, RecordField::TownName, town.Name);
     real(IDC_latitude, RecordField::Latitude, town.latitude);
     real(IDC_longitude, RecordField::Longitude, town.longitude);
-    town.TimeZone =
-        chosen(CBTimeZoneTown, CBTimeZoneTown->currentIndex(), RecordField::TimeZone,
-               QStringLiteral("one of %1 to %2").arg(kFirstTimeZone).arg(kLastTimeZone)) +
-        kFirstTimeZone;
-    town.DST = chosen(RGDST, RGDST->ItemIndex(), RecordField::DST,
-                      QStringLiteral("None, Sunday or Friday"));
+    const QString typedZone = CBZoneTown->currentText().trimmed();
+    std::optional<WholeHourZone> wholeHours;
+    if (typedZone != QLatin1String(kFixedOffset)) {
+        // The command line's check, on the name in the database's own spelling.
+        const std::optional<std::string> zone = ZoneOfTyped(ToLatin1(typedZone), zoneNames_);
+        if (zone && (zone->empty() || (IsZoneNameText(*zone) && IsKnownZone(*zone)))) {
+            town.Zone = *zone;
+            if (!zone->empty()) {
+                wholeHours = WholeHourApproximation(*zone, ZoneYear());
+            }
+        } else {
+            errors.Add(CBZoneTown, RecordField::TimeZone,
+                       QStringLiteral("unknown time zone \"%1\": the system's time zone database "
+                                      "has no such name (choose one from the list, or \"%2\")")
+                           .arg(typedZone, QLatin1String(kFixedOffset)));
+        }
+    }
+    if (wholeHours) {
+        // The zone decides; the fields above only carry its approximation.
+        town.TimeZone = wholeHours->timeZone;
+        town.DST = wholeHours->dst;
+    } else {
+        town.TimeZone =
+            chosen(CBTimeZoneTown, CBTimeZoneTown->currentIndex(), RecordField::TimeZone,
+                   QStringLiteral("one of %1 to %2").arg(kFirstTimeZone).arg(kLastTimeZone)) +
+            kFirstTimeZone;
+        town.DST = chosen(RGDST, RGDST->ItemIndex(), RecordField::DST,
+                          QStringLiteral("None, Sunday or Friday"));
+    }
     town.Convention = chosen(LBConvention, LBConvention->currentIndex(), RecordField::Convention,
                              QStringLiteral("one of the conventions"));
     const std::map<RecordField, QLineEdit*> edits = {
@@ -373,6 +475,104 @@ void TFormTowns::UseAnswer() {
     const UseAnswerTexts texts = panels_.UseAnswer();
     IDC_longitude->setText(InUserNotation(texts.longitude));
     IDC_latitude->setText(InUserNotation(texts.latitude));
+    if (!texts.countryCode.empty()) {
+        OfferZonesOf(texts.countryCode);
+    }
+}
+
+void TFormTowns::OfferZonesOf(const std::string& countryCode) {
+    FillZoneList(countryCode);
+    const std::vector<std::string> zones = SystemZonesOfCountry(countryCode);
+    const QString country = FromLatin1(countryCode).toUpper();
+    if (zones.size() == 1 && ZoneItem(zones.front()) > 0) {
+        CBZoneTown->setCurrentIndex(ZoneItem(zones.front()));
+        ShowStatus(QStringLiteral("Time zone %1: the one zone of the country found (%2).")
+                       .arg(FromLatin1(zones.front()), country));
+    } else if (zones.size() > 1) {
+        ShowStatus(QStringLiteral("The country found (%1) has %2 time zones: they are listed "
+                                  "first under \"Time zone\". Choose the town's.")
+                       .arg(country)
+                       .arg(zones.size()));
+    }
+}
+
+int TFormTowns::ZoneYear() const {
+    return services_.Now().date().year();
+}
+
+void TFormTowns::FillZoneList(const std::string& countryCode) {
+    if (zoneNames_.empty()) {
+        zoneNames_ = ZoneNames();
+    }
+    zoneCountry_ = countryCode;
+    const QDateTime now = services_.Now();
+    zonesFilledOn_ = now.date();
+    const std::vector<ZoneOffer> offers =
+        OfferZones(zoneNames_, SystemZonesOfCountry(countryCode), now.toSecsSinceEpoch());
+    const QSignalBlocker block(CBZoneTown);
+    const QString shown = CBZoneTown->currentText();
+    const int before = CBZoneTown->currentIndex();
+    const QString chosen = CBZoneTown->itemData(before).toString();
+    CBZoneTown->clear();
+    CBZoneTown->addItem(QLatin1String(kFixedOffset), QString());
+    bool countryDone = false;
+    for (const ZoneOffer& offer : offers) {
+        if (!countryDone && !offer.ofCountry && CBZoneTown->count() > 1) {
+            CBZoneTown->insertSeparator(CBZoneTown->count());
+        }
+        countryDone = countryDone || !offer.ofCountry;
+        CBZoneTown->addItem(FromLatin1(offer.text), FromLatin1(offer.name));
+    }
+    if (before == 0) {
+        CBZoneTown->setCurrentIndex(0);
+    } else if (const int item = chosen.isEmpty() ? -1 : ZoneItem(ToLatin1(chosen)); item > 0) {
+        CBZoneTown->setCurrentIndex(item);
+    } else {
+        CBZoneTown->setCurrentIndex(-1);
+        CBZoneTown->setEditText(shown);
+    }
+}
+
+int TFormTowns::ZoneItem(const std::string& zone) const {
+    if (zone.empty()) {
+        return -1;
+    }
+    return CBZoneTown->findData(FromLatin1(zone));
+}
+
+void TFormTowns::CBZoneTownChange() {
+    ShowZoneChoice();
+}
+
+// A typed name (or an offered text) becomes its item once the user leaves
+// the field, so the fields above show what the zone gives at once; a name
+// the database does not know stays as typed, to be refused on storing.
+void TFormTowns::ZoneTyped() {
+    const QString typed = CBZoneTown->currentText().trimmed();
+    if (typed == QLatin1String(kFixedOffset)) {
+        CBZoneTown->setCurrentIndex(0);
+        return;
+    }
+    const std::optional<std::string> zone = ZoneOfTyped(ToLatin1(typed), zoneNames_);
+    if (zone && zone->empty()) {
+        CBZoneTown->setCurrentIndex(0);
+    } else if (const int item = zone ? ZoneItem(*zone) : -1; item > 0) {
+        CBZoneTown->setCurrentIndex(item);
+    }
+}
+
+void TFormTowns::ShowZoneChoice() {
+    const int item = CBZoneTown->currentIndex();
+    const std::string zone = item > 0 ? ToLatin1(CBZoneTown->itemData(item).toString()) : "";
+    const std::optional<WholeHourZone> wholeHours =
+        zone.empty() ? std::nullopt : WholeHourApproximation(zone, ZoneYear());
+    if (wholeHours) {
+        CBTimeZoneTown->setCurrentIndex(wholeHours->timeZone - kFirstTimeZone);
+        RGDST->SetItemIndex(wholeHours->dst);
+    }
+    const bool fixed = !wholeHours;
+    CBTimeZoneTown->setEnabled(fixed);
+    RGDST->setEnabled(fixed);
 }
 
 void TFormTowns::CBTownsChange() {

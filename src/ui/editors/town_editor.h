@@ -16,10 +16,13 @@
 #include "location/coordinate_search.h"
 #include "state/records.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -44,6 +47,9 @@ class TFormTowns : public QDialog {
 
   public:
     static constexpr int kClientWidth = 533, kClientHeight = 506;
+    // The first item of the "Time zone" field: the town keeps the whole-hour
+    // zone and daylight-saving rule of the fields above it.
+    static constexpr const char* kFixedOffset = "Fixed offset (fields above)";
 
     // The panels read the lookup service and the serial line from `ini` at
     // each use and write their report lines to `report`; the web lookup
@@ -76,7 +82,9 @@ class TFormTowns : public QDialog {
 
   public slots:
     // "Use Answer" of either panel: the pending latitude and longitude into
-    // their fields, in the user's notation, with their N/S and E/W echo.
+    // their fields, in the user's notation, with their N/S and E/W echo; a
+    // country named by the web lookup puts its time zones first in the
+    // "Time zone" field, and chooses the zone of a country that has one.
     void UseAnswer();
 
   signals:
@@ -99,6 +107,8 @@ class TFormTowns : public QDialog {
     void ButtonDeleteClick();
     void ButtonSaveTownsClick();
     void EchoHemispheres();
+    void CBZoneTownChange();
+    void ZoneTyped();
 
   private:
     void BuildForm();
@@ -112,6 +122,17 @@ class TFormTowns : public QDialog {
     QString TownInUseText() const;
     bool ConfirmDelete(const TownData& town, bool inUse);
     void PlacePanel(QGroupBox* area, QWidget* panel);
+    // The zones of the system's database, each with its offset today, the
+    // zones of `countryCode` first; the zone shown stays chosen.
+    void FillZoneList(const std::string& countryCode);
+    // A zone's item in the list; -1 for none (or the fixed offset).
+    int ZoneItem(const std::string& zone) const;
+    // The whole-hour fields follow the zone chosen (their closest
+    // approximation, for readers of data.cfg that know no zones) and are
+    // locked while it is; with the fixed offset they are the user's again.
+    void ShowZoneChoice();
+    void OfferZonesOf(const std::string& countryCode);
+    int ZoneYear() const;
 
     ProgramState& state_;
     UiServices services_;
@@ -126,6 +147,7 @@ class TFormTowns : public QDialog {
     QComboBox* CBlongitude = nullptr; // "E" / "W", display only
     QLineEdit* EditCountryName = nullptr;
     QLineEdit* EditTownName = nullptr;
+    QComboBox* CBZoneTown = nullptr; // kFixedOffset, then "Asia/Kolkata  UTC+05:30", ...
     QComboBox* LBConvention = nullptr;
     QPushButton* ButtonAdd = nullptr;
     QPushButton* ButtonModify = nullptr;
@@ -137,6 +159,9 @@ class TFormTowns : public QDialog {
     QLabel* LabelStatus = nullptr; // the town in use, the outcome of the last button
     QGroupBox* lookupArea_ = nullptr;
     QGroupBox* gpsArea_ = nullptr;
+    std::vector<std::string> zoneNames_;
+    std::string zoneCountry_; // the country whose zones the list shows first
+    QDate zonesFilledOn_;     // the day of the offsets shown
 };
 
 } // namespace duskwheel::ui

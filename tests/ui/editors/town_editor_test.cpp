@@ -9,7 +9,11 @@
 #include "location/lookup_answer.h"
 #include "location/lookup_panel.h"
 
+#include "astro/time_zones.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLocale>
 #include <QMessageBox>
@@ -123,6 +127,26 @@ QStringList TimesOf(const TownData& town) {
         times << FromLatin1(t);
     }
     return times;
+}
+
+// The zone field's items after "Fixed offset (fields above)", up to the
+// separator that closes a country's zones (all of them when none was found).
+QStringList ZonesListedFirst(QComboBox& zones) {
+    QStringList first;
+    for (int i = 1; i < zones.count() && !zones.itemText(i).isEmpty(); ++i) {
+        first << zones.itemText(i);
+    }
+    return first;
+}
+
+// The Nominatim answer for New Delhi, its country code as given.
+QByteArray DelhiAnswer(const QByteArray& countryCode) {
+    QFile f(QStringLiteral(DUSKWHEEL_TEST_DATA_DIR "/location/nominatim_delhi.json"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        qFatal("the Nominatim fixture is missing");
+    }
+    return f.readAll().replace("\"country_code\":\"in\"",
+                               "\"country_code\":\"" + countryCode + "\"");
 }
 
 } // namespace
@@ -701,6 +725,185 @@ class TownsTest : public QObject {
         QVERIFY(fx.messages.empty());
         QCOMPARE(w.State().TownList[1].latitude, -33.8688);
         QCOMPARE(w.State().TownList[1].longitude, 151.2093);
+    }
+
+    // A zone found by typing part of its name, chosen in the completer's
+    // list: the fields above show its whole-hour approximation, locked; the
+    // town added and saved carries the zone.
+    void aZonePickedByTypingIsStoredWithTheTown() {
+        Fixture fx;
+        fx.WriteConfig({Paris()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const std::optional<WholeHourZone> approximation =
+            WholeHourApproximation("Asia/Kolkata", 2008);
+        QVERIFY(approximation.has_value());
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            QVERIFY(QTest::qWaitForWindowExposed(&t));
+            QComboBox& zone = Combo(t, "CBZoneTown");
+            QCOMPARE(zone.currentText(), QStringLiteral("Fixed offset (fields above)"));
+            QVERIFY(Combo(t, "CBTimeZoneTown").isEnabled());
+            Type(t, {QStringLiteral("India"), QStringLiteral("Delhi"), QStringLiteral("28.6139"),
+                     QStringLiteral("77.209"), 1, "Sunday", 0});
+            zone.setFocus();
+            zone.lineEdit()->selectAll();
+            QTest::keyClicks(zone.lineEdit(), QStringLiteral("kOLK"));
+            QCompleter* completer = zone.completer();
+            QTRY_VERIFY(completer->popup()->isVisible());
+            QCOMPARE(completer->completionCount(), 1);
+            QCOMPARE(completer->currentCompletion(), QStringLiteral("Asia/Kolkata  UTC+05:30"));
+            QTest::keyClick(completer->popup(), Qt::Key_Down);
+            QTest::keyClick(completer->popup(), Qt::Key_Return);
+            QCOMPARE(zone.currentText(), QStringLiteral("Asia/Kolkata  UTC+05:30"));
+            QCOMPARE(Combo(t, "CBTimeZoneTown").currentText(),
+                     QString::number(approximation->timeZone));
+            QVERIFY(!Combo(t, "CBTimeZoneTown").isEnabled());
+            QVERIFY(!In<QWidget>(t, "RGDST").isEnabled());
+            Click(t, "ButtonAdd");
+            Click(t, "ButtonSaveTowns");
+            // As stored: the zone chosen again.
+            QCOMPARE(zone.currentText(), QStringLiteral("Asia/Kolkata  UTC+05:30"));
+        }));
+        QVERIFY2(fx.messages.empty(),
+                 qPrintable(fx.messages.empty() ? QString() : fx.messages[0].text));
+        QCOMPARE(w.State().TownList.size(), std::size_t{2});
+        const TownData& delhi = w.State().TownList[1];
+        QCOMPARE(delhi.Zone, std::string("Asia/Kolkata"));
+        QCOMPARE(delhi.TimeZone, approximation->timeZone);
+        QCOMPARE(delhi.DST, approximation->dst);
+        QVERIFY(fx.ReadFile(QStringLiteral("data.cfg")).contains("Asia/Kolkata"));
+    }
+
+    // The zone's name typed whole, in any case, is the zone; a name the
+    // database does not know is refused at once, and nothing is stored.
+    void aTypedZoneIsCheckedLikeTheCommandLines_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("whole name") << "Asia/Kolkata"
+                                    << "Asia/Kolkata";
+        QTest::newRow("other case") << "america/st_johns"
+                                    << "America/St_Johns";
+        QTest::newRow("misspelt") << "Asia/Kolkatta" << QString();
+        QTest::newRow("part of a name") << "Kolkata" << QString();
+    }
+    void aTypedZoneIsCheckedLikeTheCommandLines() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Fixture fx;
+        fx.WriteConfig({Paris(), Sydney()});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        const TownDataArray before = w.State().TownList;
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            Combo(t, "CBTowns").setCurrentIndex(1);
+            Combo(t, "CBZoneTown").setEditText(typed);
+            Click(t, "ButtonModify");
+            if (stored.isEmpty()) {
+                QCOMPARE(t.focusWidget(), &Combo(t, "CBZoneTown"));
+            }
+        }));
+        if (stored.isEmpty()) {
+            QCOMPARE(fx.messages.size(), std::size_t{1});
+            QCOMPARE(fx.messages[0].text,
+                     QStringLiteral("unknown time zone \"%1\": the system's time zone database "
+                                    "has no such name (choose one from the list, or \"Fixed "
+                                    "offset (fields above)\")\n\nNothing was stored.")
+                         .arg(typed));
+            QVERIFY(w.State().TownList == before);
+        } else {
+            QVERIFY(fx.messages.empty());
+            QCOMPARE(FromLatin1(w.State().TownList[1].Zone), stored);
+        }
+    }
+
+    // A zoned town shows its zone, and its fields locked; back to the fixed
+    // offset, the fields are the user's again and the town keeps no zone. A
+    // zone the database no longer knows is shown as stored, to be mended.
+    void aTownsZoneAndBackToAFixedOffset() {
+        Fixture fx;
+        TownData stJohns{"Canada", "St_Johns", -52.71, 47.56, -4, 0, 1};
+        stJohns.Zone = "America/St_Johns";
+        fx.WriteConfig({Paris(), stJohns});
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        w.State().TownList[0].Zone = "Mars/Olympus_Mons";
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            QComboBox& zone = Combo(t, "CBZoneTown");
+            QCOMPARE(zone.currentText(), QStringLiteral("Mars/Olympus_Mons"));
+            QVERIFY(Combo(t, "CBTimeZoneTown").isEnabled());
+            Combo(t, "CBTowns").setCurrentIndex(1);
+            // Newfoundland's winter clock on the test's day, 21 December 2008.
+            QCOMPARE(zone.currentText(), QStringLiteral("America/St_Johns  UTC-03:30"));
+            QVERIFY(!Combo(t, "CBTimeZoneTown").isEnabled());
+            zone.setCurrentIndex(0);
+            QVERIFY(Combo(t, "CBTimeZoneTown").isEnabled());
+            QVERIFY(In<QWidget>(t, "RGDST").isEnabled());
+            Combo(t, "CBTimeZoneTown").setCurrentText(QStringLiteral("-3"));
+            In<QRadioButton>(t, "RGDST_None").click();
+            Click(t, "ButtonModify");
+        }));
+        QVERIFY(fx.messages.empty());
+        const TownData& town = w.State().TownList[1];
+        QCOMPARE(town.Zone, std::string());
+        QCOMPARE(town.TimeZone, -3);
+        QCOMPARE(town.DST, 0);
+    }
+
+    // "Use Answer" after a web lookup that names the country: a country
+    // with one zone has it chosen; a country with several has them listed
+    // first, and the choice is left to the user.
+    void theLookupsCountryOffersItsZones() {
+        duskwheel::test::FakeGeocoder service;
+        QVERIFY(service.Listen());
+        service.reply.contentType = "application/json; charset=utf-8";
+        Fixture fx;
+        fx.WriteConfig({Paris()});
+        IniSettings ini = LookupAt(service.Base());
+        ini.lookupFormat = LookupFormat::Nominatim;
+        fx.WriteIni(ini);
+        auto program = fx.MakeProgram();
+        TFormMain& w = program->Main();
+        QVERIFY(InTowns(w, [&](TFormTowns& t) {
+            QComboBox& zone = Combo(t, "CBZoneTown");
+            const auto lookUp = [&t](const QByteArray& answer,
+                                     duskwheel::test::FakeGeocoder& geocoder) {
+                geocoder.reply.body = answer;
+                Click(t, "ButtonGenereRequette");
+                QSignalSpy finished(&Find<LookupPanel>(t, "LookupPanel"),
+                                    &LookupPanel::LookupFinished);
+                Click(t, "ButtonMAJ");
+                QVERIFY(finished.count() == 1 || finished.wait(8000));
+                Click(t, "ButtonUseAnswer");
+            };
+
+            lookUp(DelhiAnswer("us"), service);
+            QCOMPARE(Edit(t, "IDC_latitude").text(), QStringLiteral("28.613895"));
+            QCOMPARE(zone.currentIndex(), 0); // nothing chosen for the user
+            QVERIFY(Combo(t, "CBTimeZoneTown").isEnabled());
+            const QStringList us = ZonesListedFirst(zone);
+            QVERIFY2(us.size() > 20, qPrintable(us.join(',')));
+            QCOMPARE(us.first(), QStringLiteral("America/New_York  UTC-05:00"));
+            QVERIFY(us.contains(QStringLiteral("America/Los_Angeles  UTC-08:00")));
+            QVERIFY(us.contains(QStringLiteral("Pacific/Honolulu  UTC-10:00")));
+            for (const QString& z : us) {
+                QVERIFY2(z.startsWith(QStringLiteral("America/")) ||
+                             z.startsWith(QStringLiteral("Pacific/Honolulu")),
+                         qPrintable(z));
+            }
+            QVERIFY(zone.findText(QStringLiteral("Europe/Paris  UTC+01:00")) > us.size());
+            QVERIFY(In<QLabel>(t, "LabelStatus").text().contains(QStringLiteral("US")));
+
+            lookUp(DelhiAnswer("IN"), service);
+            QCOMPARE(zone.currentText(), QStringLiteral("Asia/Kolkata  UTC+05:30"));
+            QCOMPARE(ZonesListedFirst(zone),
+                     QStringList{QStringLiteral("Asia/Kolkata  UTC+05:30")});
+            QVERIFY(!Combo(t, "CBTimeZoneTown").isEnabled());
+            Edit(t, "EditCountryName").setText(QStringLiteral("India"));
+            Edit(t, "EditTownName").setText(QStringLiteral("New_Delhi"));
+            Click(t, "ButtonAdd");
+        }));
+        QVERIFY(fx.messages.empty());
+        QCOMPARE(w.State().TownList.back().Zone, std::string("Asia/Kolkata"));
     }
 
     // The GPS panel closes its port on FormClose, whatever closes the window.

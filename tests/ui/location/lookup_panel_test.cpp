@@ -197,8 +197,8 @@ class LookupPanelTest : public QObject {
         QFile fixture(QStringLiteral(DUSKWHEEL_TEST_DATA_DIR "/location/nominatim_delhi.json"));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QByteArray body = fixture.readAll();
-        body.replace(R"(,"country_code":"in")",
-                     sentCode.isEmpty() ? QByteArray() : R"(,"country_code":")" + sentCode + '"');
+        body.replace(",\"country_code\":\"in\"",
+                     sentCode.isEmpty() ? QByteArray() : ",\"country_code\":\"" + sentCode + "\"");
         PanelRig rig;
         rig.ini.lookupFormat = LookupFormat::Nominatim;
         rig.service.reply.contentType = "application/json; charset=utf-8";
