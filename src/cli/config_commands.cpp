@@ -18,10 +18,8 @@ void AddConfigCommands(CLI::App& app, Context& ctx) {
         }
         const ProgramState& state = ctx.State();
         for (std::size_t t = 0; t < state.TownList.size(); ++t) {
-            const TownData& town = state.TownList[t];
-            ctx.out << t << '\t' << TownLabel(town)
-                    << (static_cast<long>(t) == state.TownSelected ? " *" : "")
-                    << (town.Zone.empty() ? "" : "\t" + town.Zone) << '\n';
+            ctx.out << t << '\t' << TownLabel(state.TownList[t])
+                    << (static_cast<long>(t) == state.TownSelected ? " *" : "") << '\n';
         }
         return static_cast<int>(kDone);
     });

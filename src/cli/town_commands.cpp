@@ -69,7 +69,7 @@ std::string AddSynopsis() {
     for (const TownField& field : kTownFields) {
         words += (words.empty() ? "" : " ") + std::string(field.label);
     }
-    return words + " [--zone NAME]";
+    return words;
 }
 
 // "N [--country C] ... [--convention C]".
@@ -78,7 +78,7 @@ std::string SetSynopsis() {
     for (const TownField& field : kTownFields) {
         words += std::string(" [") + field.flag + " " + field.form + "]";
     }
-    return words + " [--zone NAME|--no-zone]";
+    return words;
 }
 
 // The given fields laid over `town`; every problem as one line, in the

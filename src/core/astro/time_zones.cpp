@@ -33,6 +33,13 @@ date::sys_info InfoAt(ZoneHandle zone, std::int64_t unixSeconds) {
     return zone->get_info(date::sys_seconds{std::chrono::seconds{unixSeconds}});
 }
 
+// The database's copies for other clock conventions, the machine's own zone
+// under the name "localtime", and files that are not zones: never a town's.
+bool IsOwnZoneName(std::string_view name) {
+    return !(name.starts_with("posix/") || name.starts_with("right/") || name == "posixrules" ||
+             name == "localtime" || name == "Factory" || name.find('.') != std::string_view::npos);
+}
+
 int Minutes(std::chrono::seconds s) {
     return static_cast<int>(s.count() / 60);
 }
@@ -52,7 +59,7 @@ int FloorDiv(int a, int b) {
 
 ZoneHandle FindZone(std::string_view name) {
     const date::tzdb* db = Database();
-    if (db == nullptr || name.empty()) {
+    if (db == nullptr || name.empty() || !IsOwnZoneName(name)) {
         return nullptr;
     }
     try {
@@ -74,14 +81,9 @@ std::vector<std::string> ZoneNames() {
     }
     std::set<std::string> seen;
     auto add = [&seen](std::string_view name) {
-        // The database's copies for other clock conventions, and files that
-        // are not zones.
-        if (name.starts_with("posix/") || name.starts_with("right/") ||
-            name.starts_with("posixrules") || name.starts_with("Factory") ||
-            name.find('.') != std::string_view::npos) {
-            return;
+        if (IsOwnZoneName(name)) {
+            seen.emplace(name);
         }
-        seen.emplace(name);
     };
     // Read from the system's files, old names (links) are zones of their own.
     for (const date::time_zone& z : db->zones) {

@@ -46,7 +46,8 @@ TEST(TimeZones, OffsetsOfTheSystemDatabaseAtAnInstant) {
 
 TEST(TimeZones, UnknownNamesGiveNothing) {
     for (const char* name :
-         {"Mars/Olympus_Mons", "", "asia/kolkata ", "../../etc/passwd", "posix/", "Africa/"}) {
+         {"Mars/Olympus_Mons", "", "asia/kolkata ", "../../etc/passwd", "posix/", "Africa/",
+          "posix/Europe/Paris", "right/UTC", "localtime", "Factory"}) {
         EXPECT_FALSE(IsKnownZone(name)) << name;
         EXPECT_EQ(FindZone(name), nullptr) << name;
         EXPECT_FALSE(UtcOffsetMinutesAt(name, 0).has_value()) << name;

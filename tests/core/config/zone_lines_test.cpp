@@ -1,6 +1,8 @@
 // Towns' tz-database zones in data.cfg's comment lines: written after the
 // towns, matched back by index and names, and a file without them unchanged.
 
+#include "astro/dst_rules.h"
+#include "astro/time_zones.h"
 #include "config/config_file.h"
 #include "reference_state.h"
 #include "test_support.h"
@@ -93,6 +95,26 @@ TEST(ZoneLines, AZoneUnknownToTheSystemIsToldOnceAndKept) {
     ASSERT_TRUE(s.WriteConfigFile());
     EXPECT_NE(dir.Read("data.cfg").find("8 zone 2 India Delhi Asia/Atlantis\r\n"),
               std::string::npos);
+}
+
+// Each default town follows its country's zone: known to the system, and on
+// its whole-hour clock in mid-winter and mid-summer (a zone given to the wrong
+// town would be hours off).
+TEST(ZoneLines, TheDefaultTownsFollowTheirZones) {
+    const ParsedConfig p =
+        ParseConfig(test::ReadFile(std::string(DUSKWHEEL_SOURCE_DATA_DIR) + "/data.cfg"));
+    ASSERT_EQ(p.status, ParseStatus::Complete);
+    ASSERT_EQ(p.towns.size(), 17u);
+    EXPECT_TRUE(p.warnings.empty());
+    for (const TownData& town : p.towns) {
+        const ZoneHandle zone = FindZone(town.Zone);
+        ASSERT_NE(zone, nullptr) << TownLabel(town) << " " << town.Zone;
+        for (const int month : {1, 7}) {
+            EXPECT_EQ(UtcOffsetMinutesAtLocalNoon(zone, 2026, month, 15),
+                      60 * ZoneOnDate(2026, month, 15, town.TimeZone, town.DST))
+                << TownLabel(town) << " " << town.Zone << " month " << month;
+        }
+    }
 }
 
 } // namespace
