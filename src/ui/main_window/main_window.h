@@ -95,6 +95,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Onemounth1Click();
     void Oneyear1Click();
     void G1Click();
+    void ExportCalendar1Click();
     void Options1Click();
     void NothingClick(); // the hidden LCD and wall-calendar items
 
