@@ -328,21 +328,21 @@ void AddAlertCommands(CLI::App& app, Context& ctx) {
     ctx.OnRun(next, [&ctx, nextClock] { return RunNext(ctx, *nextClock); });
 
     auto args = std::make_shared<WatchArguments>();
-    CLI::App* watch =
-        ctx.AddCommand(app, "watch", "[--count N] [--exec CMD]",
-                       "print each alert of Duskwheel.ini (section Alerts) as it falls\n"
-                       "due: date, time, prayer, town, reminders marked; one found more\n"
-                       "than 150 s late (a sleep, a clock set ahead) is named as missed\n"
-                       "instead; stops on Ctrl-C or SIGTERM");
+    CLI::App* watch = ctx.AddCommand(app, "watch", "[--count N] [--exec CMD]",
+                                     "print each alert of Duskwheel.ini (section Alerts) as it\n"
+                                     "falls due: date, time, prayer, town, reminders marked; one\n"
+                                     "found over 150 s late (a sleep, a clock set ahead) is named\n"
+                                     "as missed instead; stops on Ctrl-C or SIGTERM");
     watch->add_option("--count", args->count, "stop after N alerts")
         ->type_name("N")
         ->transform(WholeNumberCheck(1, 1000000));
     watch
         ->add_option("--exec", args->exec,
-                     "run CMD through /bin/sh at each alert, with DUSKWHEEL_PRAYER,\n"
-                     "DUSKWHEEL_TIME, DUSKWHEEL_DATE, DUSKWHEEL_TOWN, DUSKWHEEL_EVENT\n"
-                     "(time or reminder), DUSKWHEEL_MINUTES_BEFORE and DUSKWHEEL_SOUND\n"
-                     "(the prayer's sound file, when one is to be played)")
+                     "run CMD through /bin/sh at each alert, with\n"
+                     "DUSKWHEEL_PRAYER, DUSKWHEEL_TIME, DUSKWHEEL_DATE,\n"
+                     "DUSKWHEEL_TOWN, DUSKWHEEL_EVENT (time or reminder),\n"
+                     "DUSKWHEEL_MINUTES_BEFORE and DUSKWHEEL_SOUND (the\n"
+                     "prayer's sound file, when one is to be played)")
         ->type_name("CMD");
     AddClockOptions(watch, args->clock, true);
     ctx.OnRun(watch, [&ctx, args] { return Watch(ctx, *args).Run(); });

@@ -153,7 +153,7 @@ bool TFormMain::TownInUse(const QString& what) {
     return false;
 }
 
-void TFormMain::OpenPage(const PageWriteResult& page) {
+void TFormMain::OpenPage(const PageWriteResult& page, const QString& what) {
     if (!page.ok) {
         return; // the failure has been shown; there is no page to open
     }
@@ -161,9 +161,9 @@ void TFormMain::OpenPage(const PageWriteResult& page) {
     statusBar()->showMessage(QDir::toNativeSeparators(path), 15000);
     if (!services_.OpenDocument(path)) {
         // The page is there; the user must learn where, since nothing shows it.
-        services_.ShowError(QStringLiteral("The page was written to %1\n"
+        services_.ShowError(QStringLiteral("The %1 was written to %2\n"
                                            "but no program could be started to open it.")
-                                .arg(QDir::toNativeSeparators(path)),
+                                .arg(what, QDir::toNativeSeparators(path)),
                             QStringLiteral("Error"));
     }
 }
@@ -208,7 +208,7 @@ void TFormMain::ExportCalendar1Click() {
     request.alarmMinutes = choice.alarmMinutes;
     request.stamp = services_.Now().toSecsSinceEpoch();
     request.path = choice.path.isEmpty() ? std::string() : ToFilePath(choice.path);
-    OpenPage(WritePrayerCalendar(state_, request));
+    OpenPage(WritePrayerCalendar(state_, request), QStringLiteral("calendar file"));
 }
 
 void TFormMain::Oneyear1Click() {

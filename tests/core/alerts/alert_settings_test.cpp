@@ -65,6 +65,7 @@ TEST(AlertSettings, RoundTripKeepsTheRestOfTheFile) {
     s.prayers[Fajr].reminders = {30};
     s.prayers[Chourouk].notify = true;
     s.prayers[Asr].notify = false;
+    s.prayers[Zuhr].sound = {AlertSoundKind::File, " \"quoted\" adhan.mp3 "};
     s.prayers[Maghrib].sound = {AlertSoundKind::DefaultChime, ""};
     s.prayers[Isha].reminders = {15, 5};
     s.volume = 35;

@@ -129,6 +129,17 @@ class ExportCalendarDialogTest : public QObject {
         QVERIFY(bytes.contains("UID:20260315-fajr-"));
         QVERIFY(!bytes.contains("-chourouk-"));
         QVERIFY(fx.messages.empty());
+
+        // Without a calendar program the user still learns where the file is.
+        fx.openSucceeds = false;
+        ModalAnswer again([&] { return static_cast<QDialog*>(ExportDialog(w)); },
+                          [&] { ExportDialog(w)->accept(); });
+        Trigger(w, QStringLiteral("ExportCalendar1"));
+        QVERIFY(again.Shown());
+        QCOMPARE(fx.messages.size(), 1u);
+        QCOMPARE(fx.messages[0].text, QStringLiteral("The calendar file was written to %1\n"
+                                                     "but no program could be started to open it.")
+                                          .arg(QDir::toNativeSeparators(fx.File(name))));
     }
 
     void aFilePickedInTheSaveDialogIsUsed() {
