@@ -169,6 +169,7 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
     AddConfigCommands(app, ctx);
     AddCalendarCommands(app, ctx);
     AddIcsCommand(app, ctx);
+    AddAlertCommands(app, ctx);
     AddTownCommands(app, ctx);
     AddAstroCommands(app, ctx);
     AddGpsCommands(app, ctx);

@@ -18,5 +18,6 @@ void AddAstroCommands(CLI::App& app, Context& ctx);  // sun, qibla, moon, hijri
 void AddGpsCommands(CLI::App& app, Context& ctx);    // gps
 void AddLookupCommands(CLI::App& app, Context& ctx); // lookup, about, check-version
 void AddIcsCommand(CLI::App& app, Context& ctx);     // ics
+void AddAlertCommands(CLI::App& app, Context& ctx);  // next, watch
 
 } // namespace duskwheel::cli

@@ -95,6 +95,7 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void Onemounth1Click();
     void Oneyear1Click();
     void G1Click();
+    void ExportCalendar1Click();
     void Options1Click();
     void NothingClick(); // the hidden LCD and wall-calendar items
 
@@ -140,7 +141,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void SetTrayHint(const QString& hint);
     void ScheduleNextTick();
     bool TownInUse(const QString& what);
-    void OpenPage(const PageWriteResult& page);
+    // `what` names the file in the message when nothing opens it ("page").
+    void OpenPage(const PageWriteResult& page, const QString& what = QStringLiteral("page"));
     template <typename Dialog> Dialog& DialogOf(Dialog* linked);
 
     ProgramState& state_;

@@ -3,6 +3,7 @@
 
 #include "main_window/main_window_ui.h"
 
+#include "dialogs/export_calendar_dialog.h"
 #include "dialogs/graph_dialog.h"
 #include "dialogs/month_dialog.h"
 #include "dialogs/year_dialog.h"
@@ -12,6 +13,7 @@
 #include "widgets/date_picker.h"
 
 #include "calendar/html_calendar.h"
+#include "calendar/prayer_export.h"
 #include "calendar/year_graph.h"
 #include "state/program_state.h"
 
@@ -151,7 +153,7 @@ bool TFormMain::TownInUse(const QString& what) {
     return false;
 }
 
-void TFormMain::OpenPage(const PageWriteResult& page) {
+void TFormMain::OpenPage(const PageWriteResult& page, const QString& what) {
     if (!page.ok) {
         return; // the failure has been shown; there is no page to open
     }
@@ -159,9 +161,9 @@ void TFormMain::OpenPage(const PageWriteResult& page) {
     statusBar()->showMessage(QDir::toNativeSeparators(path), 15000);
     if (!services_.OpenDocument(path)) {
         // The page is there; the user must learn where, since nothing shows it.
-        services_.ShowError(QStringLiteral("The page was written to %1\n"
+        services_.ShowError(QStringLiteral("The %1 was written to %2\n"
                                            "but no program could be started to open it.")
-                                .arg(QDir::toNativeSeparators(path)),
+                                .arg(what, QDir::toNativeSeparators(path)),
                             QStringLiteral("Error"));
     }
 }
@@ -183,6 +185,30 @@ void TFormMain::Onemounth1Click() {
     }
     // Verbose is kept quiet and restored by the computation itself.
     OpenPage(WriteMonthCalendar(state_, year, month));
+}
+
+void TFormMain::ExportCalendar1Click() {
+    if (!TownInUse(QStringLiteral("a calendar export"))) {
+        return;
+    }
+    auto& dialog = DialogOf<ExportCalendarDialog>(nullptr);
+    DateFromPicker();
+    const QDate first(state_.Year, state_.Month, 1);
+    const TownData* town = state_.SelectedTown();
+    dialog.Preselect(first, first.addDays(first.daysInMonth() - 1),
+                     town != nullptr ? FromLatin1(town->Name) : QString(), services_.FilesDir());
+    if (dialog.exec() != QDialog::Accepted || closing_) {
+        return;
+    }
+    const CalendarExportChoice choice = dialog.Choice();
+    CalendarExportRequest request;
+    request.from = choice.from;
+    request.to = choice.to;
+    request.prayers = choice.prayers;
+    request.alarmMinutes = choice.alarmMinutes;
+    request.stamp = services_.Now().toSecsSinceEpoch();
+    request.path = choice.path.isEmpty() ? std::string() : ToFilePath(choice.path);
+    OpenPage(WritePrayerCalendar(state_, request), QStringLiteral("calendar file"));
 }
 
 void TFormMain::Oneyear1Click() {

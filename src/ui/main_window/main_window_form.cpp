@@ -248,6 +248,10 @@ void TFormMain::BuildMenu() {
             QStringLiteral("Prepare wall year calendar"));
     ui.G1 = add("G1", QStringLiteral("&Generate graphs"), &TFormMain::G1Click,
                 QStringLiteral("Generate graphs"));
+    ui.ExportCalendar1 =
+        add("ExportCalendar1", QStringLiteral("&Export to calendar..."),
+            &TFormMain::ExportCalendar1Click,
+            QStringLiteral("Write the prayer times of a range of days as an iCalendar file"));
     menu->addSeparator();
     ui.ButtonCalc_haz =
         add("ButtonCalc_haz", QStringLiteral("Sun position"), &TFormMain::ButtonCalc_hazClick,

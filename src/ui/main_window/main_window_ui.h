@@ -48,6 +48,7 @@ struct TFormMain::Ui {
     QAction* Wallyearcalendarhtml1 = nullptr;
     QAction* Wallyearcalendar1 = nullptr;
     QAction* G1 = nullptr;
+    QAction* ExportCalendar1 = nullptr;
     QAction* ButtonCalc_haz = nullptr;
     QAction* Kibladirection1 = nullptr;
     QAction* Moonposition1 = nullptr;
