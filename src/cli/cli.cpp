@@ -17,8 +17,7 @@ namespace duskwheel::cli {
 
 namespace {
 
-constexpr const char* kSynopsis =
-    "[--dir DIR] [--town N] [--verbose] [--high-latitude RULE] [--polar-rule RULE]";
+constexpr const char* kSynopsis = "[--dir DIR] [--town N] [--verbose]";
 
 // CLI11's help with a usage line first, the way people read a man page
 // synopsis, and each command listed with its arguments.

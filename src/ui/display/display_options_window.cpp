@@ -66,7 +66,7 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(LabelNoTray);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
-    setFixedSize(kWidth, kHeight + kNightTimesRow);
+    setFixedSize(kWidth, kHeight);
 
     connect(CBDisplay, &QCheckBox::toggled, this, &TFormOptions::CBDisplayClick);
     connect(CBAlpha, &QCheckBox::toggled, this, &TFormOptions::CBAlphaClick);
@@ -116,7 +116,7 @@ bool TFormOptions::NightTimesOn() const {
 
 void TFormOptions::ShowNoTrayNote() {
     LabelNoTray->setHidden(false);
-    setFixedSize(kWidth, kHeight + kNightTimesRow + LabelNoTray->heightForWidth(kWidth - 20) + 6);
+    setFixedSize(kWidth, kHeight + LabelNoTray->heightForWidth(kWidth - 20) + 6);
 }
 
 void TFormOptions::SettingsFromFields(IniSettings& settings) const {

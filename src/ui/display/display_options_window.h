@@ -24,7 +24,6 @@ class TFormOptions : public QDialog {
   public:
     static constexpr int kWidth = 217;
     static constexpr int kHeight = 185;
-    static constexpr int kNightTimesRow = 22; // the "Night times" box below the display's
 
     TFormOptions(TFormDisplay& display, QWidget* parent = nullptr);
     ~TFormOptions() override;
