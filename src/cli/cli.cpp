@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "context.h"
 
+#include "astro/high_latitude.h"
+
 #include <CLI/CLI.hpp>
 
 #include <exception>
@@ -71,6 +73,18 @@ class HelpFormatter : public CLI::Formatter {
 // An empty name would silently mean the current folder.
 std::string FolderCheck(const std::string& text) {
     return text.empty() ? "needs a folder name, not an empty text" : std::string();
+}
+
+std::string HighLatitudeRuleCheck(const std::string& text) {
+    return ParseHighLatitudeRule(text)
+               ? std::string()
+               : "'" + text + "' is not a high-latitude rule: choose " + HighLatitudeRuleChoices();
+}
+
+std::string PolarRuleCheck(const std::string& text) {
+    return ParsePolarRule(text)
+               ? std::string()
+               : "'" + text + "' is not a polar rule: choose " + PolarRuleChoices();
 }
 
 // The command the parse reached ("town set" when it got that far), and its
@@ -164,6 +178,17 @@ int Run(const std::vector<std::string>& argv, const std::string& exeDir, std::os
         ->type_name("N")
         ->transform(TownIndexCheck());
     app.add_flag("--verbose", ctx.verbose, "write the detailed computation report");
+    app.add_option("--high-latitude", ctx.highLatitude,
+                   "rule for Fajr and Isha where the Sun does not go down far enough,\n"
+                   "for this run: " +
+                       HighLatitudeRuleChoices() + "\n(default: Duskwheel.ini's, else 'none')")
+        ->type_name("RULE")
+        ->check(Check(HighLatitudeRuleCheck));
+    app.add_option("--polar-rule", ctx.polarRule,
+                   "rule where the Sun does not rise or set, for this run:\n" + PolarRuleChoices() +
+                       " (default: Duskwheel.ini's, else 'none')")
+        ->type_name("RULE")
+        ->check(Check(PolarRuleCheck));
 
     AddDayCommands(app, ctx);
     AddConfigCommands(app, ctx);

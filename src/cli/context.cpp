@@ -1,5 +1,7 @@
 #include "context.h"
 
+#include "config/ini_settings.h"
+
 #include "astro/civil_calendar.h"
 #include "dates.h"
 #include "text/date_text.h"
@@ -101,6 +103,18 @@ int Context::LoadState() {
     }
     if (verbose) {
         state_.Verbose = 1;
+    }
+    // The rules the desktop program computes with, so both give the same
+    // times; an option given changes them for this run only.
+    const IniSettings settings = LoadIniSettings(IniPath());
+    state_.Rules = settings.rules;
+    state_.NightFrom = settings.nightBasis;
+    if (!highLatitude.empty()) {
+        state_.Rules.highLatitude =
+            ParseHighLatitudeRule(highLatitude).value_or(state_.Rules.highLatitude);
+    }
+    if (!polarRule.empty()) {
+        state_.Rules.polar = ParsePolarRule(polarRule).value_or(state_.Rules.polar);
     }
     return kDone;
 }

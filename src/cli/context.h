@@ -45,6 +45,10 @@ class Context {
     std::string dir; // --dir: folder of data.cfg and of the files written; empty: not given
     int town = -1;   // a town index instead of the selected town; -1: the selected one
     bool verbose = false;
+    // --high-latitude, --polar-rule: rules for this run instead of
+    // Duskwheel.ini's; empty: not given.
+    std::string highLatitude;
+    std::string polarRule;
 
     std::ostream& out;
     std::ostream& err;
@@ -68,7 +72,8 @@ class Context {
     // user's configuration folder.
     std::string IniPath();
 
-    // Reads data.cfg from FilesDir() and applies --town and --verbose. kDone when
+    // Reads data.cfg from FilesDir(), the computation rules from Duskwheel.ini
+    // (or --high-latitude and --polar-rule) and applies --town and --verbose. kDone when
     // the state is ready to compute for a town, else the status to exit with
     // (the reason already written).
     int LoadState();

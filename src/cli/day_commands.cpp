@@ -1,6 +1,7 @@
 // today, day, days: the six prayer times of one date or of a run of dates.
 
 #include "astro/civil_calendar.h"
+#include "astro/night_times.h"
 #include "commands.h"
 #include "context.h"
 #include "dates.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -54,6 +56,24 @@ void PrintDays(Context& ctx, const Date& from, const Date& to) {
     }
 }
 
+// Midnight and the last third of the night that starts on `d`, with the date
+// when they come after midnight.
+int PrintNight(Context& ctx, const Date& d) {
+    ProgramState& state = ctx.State();
+    state.SetDate(d.year, d.month, d.day);
+    state.ComputePrayerTimes();
+    const std::optional<NightTimes> night = state.ComputeNight();
+    if (!night) {
+        return ctx.Failure("the night of " + IsoDateText(d) +
+                           " has no end here: the Sun does not set, or the next Fajr is not "
+                           "reached (--high-latitude chooses a rule)");
+    }
+    const CivilDate evening{d.year, d.month, d.day};
+    ctx.out << kNightTimeNames[0] << ' ' << NightTimeText(night->midnight, evening) << '\n';
+    ctx.out << kNightTimeNames[1] << ' ' << NightTimeText(night->lastThird, evening) << '\n';
+    return kDone;
+}
+
 } // namespace
 
 void AddDayCommands(CLI::App& app, Context& ctx) {
@@ -77,6 +97,20 @@ void AddDayCommands(CLI::App& app, Context& ctx) {
         }
         PrintDay(ctx, d);
         return static_cast<int>(kDone);
+    });
+
+    auto nightDate = std::make_shared<std::string>();
+    CLI::App* night =
+        ctx.AddCommand(app, "night", "YYYY-MM-DD",
+                       "midnight and the start of the last third of the night after that date");
+    AddDateArgument(night, "DATE", *nightDate, "the date whose evening starts the night");
+    ctx.OnRun(night, [&ctx, nightDate] {
+        Date d{};
+        ParseIsoDate(*nightDate, d);
+        if (const int status = ctx.LoadState()) {
+            return status;
+        }
+        return PrintNight(ctx, d);
     });
 
     auto from = std::make_shared<std::string>();

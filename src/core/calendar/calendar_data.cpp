@@ -11,19 +11,20 @@ int DialogYearIndex(int year) {
 }
 
 MonthTables ComputeMonthTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
-                               int year, int month) {
+                               int year, int month, const DayRules& rules) {
     MonthTables m;
     m.year = year;
     m.month = month;
-    m.days = ComputeMonthTimes(place, convention, year, month, m.times, m.weekdays);
+    m.days = ComputeRuledMonthTimes(place, convention, year, month, rules, m.times, m.weekdays);
     return m;
 }
 
 YearTables ComputeYearTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
-                             int year) {
+                             int year, const DayRules& rules) {
     YearTables tables;
     for (int m = 1; m <= 12; ++m) {
-        tables[static_cast<std::size_t>(m - 1)] = ComputeMonthTables(place, convention, year, m);
+        tables[static_cast<std::size_t>(m - 1)] =
+            ComputeMonthTables(place, convention, year, m, rules);
     }
     return tables;
 }

@@ -4,6 +4,7 @@
 // read: a page or a plot never recomputes a time.
 
 #include "astro/civil_calendar.h"
+#include "astro/high_latitude.h"
 #include "astro/prayer_times.h"
 
 #include <array>
@@ -28,11 +29,12 @@ inline constexpr int kDialogLastYear = 2049;
 // The entry to preselect for a year, or -1 (no selection) when the list lacks it.
 int DialogYearIndex(int year);
 
-// One month of a place under a convention, without a report.
+// One month of a place under a convention and the high-latitude rules,
+// without a report.
 MonthTables ComputeMonthTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
-                               int year, int month);
+                               int year, int month, const DayRules& rules = {});
 // The twelve months, January first, all computed before the call returns.
 YearTables ComputeYearTables(const DayPlace& place, const DuskwheelConfigStruct& convention,
-                             int year);
+                             int year, const DayRules& rules = {});
 
 } // namespace duskwheel

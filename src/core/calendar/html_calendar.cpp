@@ -273,8 +273,8 @@ PageWriteResult WriteMonthCalendar(ProgramState& state, int year, int month) {
         return RefusePage(state, "No town selected: choose a town before making a calendar");
     }
     const TownData town = *selected;
-    const MonthTables tables =
-        ComputeMonthTables(state.CurrentPlace(), state.CurrentConventionRecord(), year, month);
+    const MonthTables tables = ComputeMonthTables(
+        state.CurrentPlace(), state.CurrentConventionRecord(), year, month, state.Rules);
     return WritePage(state, MonthPageFileName(state, town.Name, year, month),
                      MonthPageBytes(state, town, tables));
 }
@@ -291,7 +291,7 @@ PageWriteResult WriteYearCalendar(ProgramState& state, int year) {
     const TownData town = *selected;
     // All twelve months are computed before the first byte is written.
     const YearTables tables =
-        ComputeYearTables(state.CurrentPlace(), state.CurrentConventionRecord(), year);
+        ComputeYearTables(state.CurrentPlace(), state.CurrentConventionRecord(), year, state.Rules);
     return WritePage(state, YearPageFileName(town.Name, year),
                      YearPageBytes(state, town, year, tables));
 }

@@ -1,4 +1,5 @@
 #include "calendar/prayer_export.h"
+#include "astro/high_latitude.h"
 
 #include "astro/civil_calendar.h"
 #include "astro/dst_rules.h"
@@ -109,8 +110,9 @@ int OffsetOfClockTime(ZoneHandle zone, const CivilDate& date, double hours, int 
 ExportDay ComputeExportDay(const ProgramState& state, const CivilDate& date) {
     // The engine alone, without the report: the state's picked day and its
     // results stay as the user left them.
-    const DayTimes times =
-        ComputeDayTimes(state.CurrentPlace(), state.CurrentConventionRecord(), date, {});
+    const DayTimes times = ComputeRuledDay(state.CurrentPlace(), state.CurrentConventionRecord(),
+                                           date, state.Rules, {})
+                               .times;
     ExportDay day;
     day.date = date;
     const int offset = UtcOffsetMinutesOn(state, date);

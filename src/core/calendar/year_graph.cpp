@@ -31,8 +31,8 @@ std::optional<YearGraph> ComputeYearGraph(const ProgramState& state, int townInd
     for (int m = 0; m < 12; ++m) {
         graph.monthNames[static_cast<std::size_t>(m)] = state.MonthName(m);
     }
-    graph.months = ComputeYearTables(PlaceOfTown(graph.town),
-                                     state.ConventionRecord(graph.town.Convention), year);
+    graph.months = ComputeYearTables(
+        PlaceOfTown(graph.town), state.ConventionRecord(graph.town.Convention), year, state.Rules);
     return graph;
 }
 

@@ -21,6 +21,20 @@ constexpr const char* kInternetSection = "Internet";
 constexpr const char* kLookupServiceKey = "Lookup Service";
 constexpr const char* kLookupFormatKey = "Lookup Format";
 constexpr const char* kVersionServiceKey = "Version Service";
+constexpr const char* kNightTimesKey = "Night Times";
+constexpr const char* kComputationSection = "Computation";
+constexpr const char* kHighLatitudeKey = "High Latitude Rule";
+constexpr const char* kPolarKey = "Polar Rule";
+constexpr const char* kNightBasisKey = "Night Basis";
+
+// A key added after the file's documented set: written once the user chose
+// something else than its default, and kept up to date from then on.
+void WriteIfChosen(IniFile& ini, const char* section, const char* key, std::string_view value,
+                   bool isDefault) {
+    if (!isDefault || ini.ValueExists(section, key)) {
+        ini.WriteString(section, key, value);
+    }
+}
 
 } // namespace
 
@@ -48,6 +62,16 @@ IniSettings SettingsFromIni(const IniFile& ini) {
     s.lookupFormat = ParseLookupFormat(ini.ReadString(kInternetSection, kLookupFormatKey, ""))
                          .value_or(defaults.lookupFormat);
     s.versionService = ini.ReadString(kInternetSection, kVersionServiceKey, "");
+    s.nightTimes = ini.ReadBool(kDisplaySection, kNightTimesKey, defaults.nightTimes);
+    // A rule this program does not know is read as none: the times then say
+    // plainly where they are not reached instead of following a guess.
+    s.rules.highLatitude =
+        ParseHighLatitudeRule(ini.ReadString(kComputationSection, kHighLatitudeKey, ""))
+            .value_or(defaults.rules.highLatitude);
+    s.rules.polar = ParsePolarRule(ini.ReadString(kComputationSection, kPolarKey, ""))
+                        .value_or(defaults.rules.polar);
+    s.nightBasis = ParseNightBasis(ini.ReadString(kComputationSection, kNightBasisKey, ""))
+                       .value_or(defaults.nightBasis);
     return s;
 }
 
@@ -64,6 +88,15 @@ void SettingsToIni(const IniSettings& s, IniFile& ini) {
     ini.WriteString(kInternetSection, kLookupServiceKey, s.lookupService);
     ini.WriteString(kInternetSection, kLookupFormatKey, LookupFormatName(s.lookupFormat));
     ini.WriteString(kInternetSection, kVersionServiceKey, s.versionService);
+    const IniSettings defaults;
+    WriteIfChosen(ini, kDisplaySection, kNightTimesKey, s.nightTimes ? "1" : "0",
+                  s.nightTimes == defaults.nightTimes);
+    WriteIfChosen(ini, kComputationSection, kHighLatitudeKey, RuleName(s.rules.highLatitude),
+                  s.rules.highLatitude == defaults.rules.highLatitude);
+    WriteIfChosen(ini, kComputationSection, kPolarKey, RuleName(s.rules.polar),
+                  s.rules.polar == defaults.rules.polar);
+    WriteIfChosen(ini, kComputationSection, kNightBasisKey, NightBasisName(s.nightBasis),
+                  s.nightBasis == defaults.nightBasis);
 }
 
 IniSettings LoadIniSettings(const std::string& path) {

@@ -6,6 +6,8 @@
 // it. Sections, keys and defaults are those of the file the program has
 // always written, so an existing Duskwheel.ini keeps its meaning and bytes.
 
+#include "astro/high_latitude.h"
+#include "astro/night_times.h"
 #include "config/ini_file.h"
 #include "location/lookup_request.h"
 #include "location/nominatim.h"
@@ -33,10 +35,14 @@ struct IniSettings {
     int left = 500;            // "Window position Left"
     bool fixed = false;        // "Fixed": the display cannot be dragged
     bool alwaysOnTop = false;  // "Always On Top"
+    bool nightTimes = false;   // "Night Times": midnight and the last third shown
     // [Internet]
     std::string lookupService = kDefaultLookupService;   // "Lookup Service": base address
     LookupFormat lookupFormat = LookupFormat::Nominatim; // "Lookup Format": "osm" or "line"
     std::string versionService;                          // "Version Service": none by default
+    // [Computation]
+    DayRules rules;                                    // "High Latitude Rule", "Polar Rule"
+    NightBasis nightBasis = NightBasis::MaghribToFajr; // "Night Basis"
 
     bool operator==(const IniSettings&) const = default;
 };
@@ -48,8 +54,10 @@ struct IniSettings {
 IniSettings SettingsFromIni(const IniFile& ini);
 
 // Sets the twelve keys, each in place where the file has it, in the order the
-// program has always written them (the Internet section last); nothing else
-// in the file changes.
+// program has always written them (the Internet section); nothing else in the
+// file changes. The later keys ("Night Times", the Computation section) are
+// written when they differ from their default or the file already has them,
+// so a file of a user who never chose them keeps its bytes.
 void SettingsToIni(const IniSettings& settings, IniFile& ini);
 
 // The settings of the file at `path`; all defaults when it is absent or

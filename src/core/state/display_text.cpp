@@ -2,7 +2,10 @@
 
 #include "astro/civil_calendar.h"
 #include "astro/formatters.h"
+#include "astro/high_latitude.h"
+#include "astro/night_times.h"
 #include "astro/observer.h"
+#include "state/names.h"
 #include "state/program_state.h"
 
 #include <algorithm>
@@ -67,6 +70,54 @@ std::string TrayHintText(const ProgramState& state) {
         return "Duskwheel\n" + NoTownText();
     }
     return TrayHintText(*town, state.Times, state.DayNames());
+}
+
+std::string TrayHintText(const ProgramState& state, bool nightTimes) {
+    std::string hint = TrayHintText(state);
+    if (nightTimes && state.HasTown()) {
+        const std::array<std::string, 2> night = ShownNightTimes(state);
+        for (std::size_t i = 0; i < night.size(); ++i) {
+            hint += std::string("\n") + kNightTimeNames[i] + " " + night[i];
+        }
+    }
+    return hint;
+}
+
+std::array<std::string, 2> ShownNightTimes(const ProgramState& state) {
+    if (!state.HasTown()) {
+        return {};
+    }
+    const std::optional<NightTimes> night = state.ComputeNight();
+    if (!night) {
+        return {"--:--", "--:--"};
+    }
+    return {NightClockText(night->midnight), NightClockText(night->lastThird)};
+}
+
+std::array<std::string, kPrayerCount> NotReachedNotices(const ProgramState& state) {
+    std::array<std::string, kPrayerCount> notices{};
+    if (!state.HasTown()) {
+        return notices;
+    }
+    for (int p = 0; p < kPrayerCount; ++p) {
+        const std::string why = NotReachedReason(state.Times, state.CurrentConventionRecord(), p);
+        if (!why.empty()) {
+            notices[static_cast<std::size_t>(p)] =
+                std::string(names::kPrayers[static_cast<std::size_t>(p)]) +
+                " is not reached: " + why +
+                ". To get a time, choose a rule in Settings > Conventions: high-latitude rule.";
+        }
+    }
+    return notices;
+}
+
+std::string NotReachedNotice(const ProgramState& state) {
+    for (const std::string& notice : NotReachedNotices(state)) {
+        if (!notice.empty()) {
+            return notice;
+        }
+    }
+    return {};
 }
 
 std::string ClockText(int hour, int minute, int second) {

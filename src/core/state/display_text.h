@@ -45,6 +45,24 @@ std::string TrayHintText(const TownData& town, const DayTimes& day,
 // "Duskwheel" and NoTownText() on two lines.
 std::string TrayHintText(const ProgramState& state);
 
+// The tray hint with Midnight and the last third of the night after Isha
+// when `nightTimes` is on; TrayHintText(state) itself when off.
+std::string TrayHintText(const ProgramState& state, bool nightTimes);
+
+// Midnight and the start of the last third of the night after the day last
+// computed, as "hh:mm" on the clock; "--:--" where the night has no end
+// (no sunset, or a Fajr not reached), two empty texts without a town.
+std::array<std::string, 2> ShownNightTimes(const ProgramState& state);
+// "Midnight", "Last third".
+inline constexpr std::array<const char*, 2> kNightTimeNames = {"Midnight", "Last third"};
+
+// For each of the six times of the day last computed that is not reached and
+// that no rule set: which prayer and why, and where a rule is chosen. Empty
+// texts for the others, and all empty without a town.
+std::array<std::string, kPrayerCount> NotReachedNotices(const ProgramState& state);
+// The first of them, for a status line; empty when every time is there.
+std::string NotReachedNotice(const ProgramState& state);
+
 // "hh:mm:ss", each part on two digits.
 std::string ClockText(int hour, int minute, int second);
 

@@ -160,12 +160,22 @@ DayPlace PlaceOfTown(const TownData& town) {
 
 const DayTimes& ProgramState::ComputePrayerTimes() {
     const CivilDate date{Year, Month, Day};
-    if (Verbose != 0 && Sink != nullptr) {
-        Times = ComputeDayTimes(CurrentPlace(), CurrentConventionRecord(), date, ReportTarget());
-    } else {
-        Times = ComputeDayTimes(CurrentPlace(), CurrentConventionRecord(), date, ReportContext{});
-    }
+    const ReportContext report = Verbose != 0 && Sink != nullptr ? ReportTarget() : ReportContext{};
+    RuledDay day = ComputeRuledDay(CurrentPlace(), CurrentConventionRecord(), date, Rules, report);
+    Times = day.times;
+    TimesAdjusted = day.adjusted;
+    TimesPolar = day.polar;
     return Times;
+}
+
+std::optional<NightTimes> ProgramState::ComputeNight() const {
+    if (!HasTown()) {
+        return std::nullopt;
+    }
+    const CivilDate next = NextDay(Times.date.year, Times.date.month, Times.date.day);
+    const RuledDay morning =
+        ComputeRuledDay(CurrentPlace(), CurrentConventionRecord(), next, Rules, {});
+    return ComputeNightTimes(Times, morning.times, NightFrom);
 }
 
 void ProgramState::SetDate(int year, int month, int day) {

@@ -5,8 +5,10 @@
 // read and keeps what later commands show. The windows and the command line
 // are views on it.
 
+#include "astro/high_latitude.h"
 #include "astro/hijri.h"
 #include "astro/moon.h"
+#include "astro/night_times.h"
 #include "astro/prayer_times.h"
 #include "astro/qibla.h"
 #include "astro/sun_position.h"
@@ -74,9 +76,19 @@ class ProgramState {
     std::uint16_t Month = 0;
     std::uint16_t Day = 0;
 
+    // The rules for high latitudes and polar days every computation of a
+    // day, a month or a year follows (Duskwheel.ini or the command line);
+    // none by default.
+    DayRules Rules;
+    // What the night of Midnight and the last third runs between.
+    NightBasis NightFrom = NightBasis::MaghribToFajr;
+
     // The day ComputePrayerTimes last computed: its date, times and statuses;
     // the captions, the shown times and the tray hint read it.
     DayTimes Times;
+    // Which of those times a rule set, and whether a polar rule gave them.
+    AdjustedTimes TimesAdjusted{};
+    bool TimesPolar = false;
 
     // The day the live refresh last recomputed for (days since 30 December 1899).
     double LastRefreshDate = 0;
@@ -144,6 +156,10 @@ class ProgramState {
     // current convention, kept in Times; with Verbose on, its report goes to
     // the sink.
     const DayTimes& ComputePrayerTimes();
+    // Midnight and the last third of the night after the day last computed
+    // (its Maghrib to the next day's Fajr, or as NightFrom says); empty
+    // without a town or where the night has no end.
+    std::optional<NightTimes> ComputeNight() const;
 
     // --- data.cfg
     // Reads data.cfg, writes read_echo.cfg, applies what was read and tells

@@ -41,6 +41,9 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     SBAlpha->setToolTip(QString::number(SBAlpha->value()));
     CBFixed = box(QStringLiteral("Fixed detached display"), "CBFixed");
     CBAlwaysOnTop = box(QStringLiteral("Always on top"), "CBAlwaysOnTop");
+    CBNightTimes = box(QStringLiteral("Night times"), "CBNightTimes");
+    CBNightTimes->setToolTip(QStringLiteral("Midnight and the start of the last third of the "
+                                            "night under the six times and in the tray hint"));
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true); // Enter; Escape closes the dialog as well
@@ -59,6 +62,7 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     layout->addWidget(SBAlpha);
     layout->addWidget(CBFixed);
     layout->addWidget(CBAlwaysOnTop);
+    layout->addWidget(CBNightTimes);
     layout->addStretch(1);
     layout->addWidget(LabelNoTray);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
@@ -70,6 +74,7 @@ TFormOptions::TFormOptions(TFormDisplay& display, QWidget* parent)
     connect(CBFixed, &QCheckBox::toggled, this, &TFormOptions::CBFixedClick);
     connect(CBAlwaysOnTop, &QCheckBox::toggled, this, &TFormOptions::CBAlwaysOnTopClick);
     connect(Button1, &QPushButton::clicked, this, &TFormOptions::Button1Click);
+    connect(CBNightTimes, &QCheckBox::toggled, this, &TFormOptions::NightTimesChosen);
     // Closed by the user, the display is no longer detached.
     connect(&display_, &TFormDisplay::ClosedByUser, CBDisplay,
             [this] { CBDisplay->setChecked(false); });
@@ -101,6 +106,12 @@ void TFormOptions::SetFieldsFromSettings(const IniSettings& settings) {
     // covers every other window from the start.
     CBAlwaysOnTop->setChecked(settings.alwaysOnTop);
     CBAlwaysOnTopClick();
+    CBNightTimes->setChecked(settings.nightTimes);
+    emit NightTimesChosen(settings.nightTimes);
+}
+
+bool TFormOptions::NightTimesOn() const {
+    return CBNightTimes->isChecked();
 }
 
 void TFormOptions::ShowNoTrayNote() {
@@ -114,6 +125,7 @@ void TFormOptions::SettingsFromFields(IniSettings& settings) const {
     settings.alphaBlendValue = SBAlpha->value();
     settings.fixed = CBFixed->isChecked();
     settings.alwaysOnTop = CBAlwaysOnTop->isChecked();
+    settings.nightTimes = CBNightTimes->isChecked();
 }
 
 void TFormOptions::CBDisplayClick() {

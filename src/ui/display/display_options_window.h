@@ -38,6 +38,13 @@ class TFormOptions : public QDialog {
     // today's times are, in place of the tray's hint.
     void ShowNoTrayNote();
 
+    bool NightTimesOn() const;
+
+  signals:
+    // "Night times" ticked or cleared: the main window and the tray hint show
+    // midnight and the last third of the night under the six times, or not.
+    void NightTimesChosen(bool on);
+
   private slots:
     void CBDisplayClick();
     void CBAlphaClick();
@@ -55,6 +62,7 @@ class TFormOptions : public QDialog {
     QScrollBar* SBAlpha = nullptr;      // 0 .. 255, large step 25, 200 at start
     QCheckBox* CBFixed = nullptr;       // "Fixed detached display"
     QCheckBox* CBAlwaysOnTop = nullptr; // "Always on top"
+    QCheckBox* CBNightTimes = nullptr;  // "Night times": not the display's, the day's
     QPushButton* Button1 = nullptr;     // "Close"
     QLabel* LabelNoTray = nullptr;      // shown only without a tray
 };

@@ -136,6 +136,37 @@ void TFormSettings::BuildForm() {
     left->addWidget(CBVerbose, row++, 0, 1, 2);
     left->setRowStretch(row, 1);
 
+    // Below both columns: the rules where the Sun does not go down far
+    // enough, or does not rise or set; they hold for every convention.
+    auto* rules = new QGridLayout;
+    top->addLayout(rules);
+    CBHighLatitude = new QComboBox(this);
+    CBHighLatitude->setObjectName(QStringLiteral("CBHighLatitude"));
+    for (const HighLatitudeRule r : kHighLatitudeRules) {
+        CBHighLatitude->addItem(
+            QString::fromLatin1(RuleName(r).data(), static_cast<int>(RuleName(r).size())));
+    }
+    CBPolarRule = new QComboBox(this);
+    CBPolarRule->setObjectName(QStringLiteral("CBPolarRule"));
+    for (const PolarRule r : kPolarRules) {
+        CBPolarRule->addItem(
+            QString::fromLatin1(RuleName(r).data(), static_cast<int>(RuleName(r).size())));
+    }
+    auto* highLabel = new QLabel(QStringLiteral("High-latitude rule"), this);
+    highLabel->setBuddy(CBHighLatitude);
+    auto* polarLabel = new QLabel(QStringLiteral("Polar day and night"), this);
+    polarLabel->setBuddy(CBPolarRule);
+    LabelHighLatitude = new QLabel(this);
+    LabelHighLatitude->setObjectName(QStringLiteral("LabelHighLatitude"));
+    LabelHighLatitude->setWordWrap(true);
+    rules->addWidget(highLabel, 0, 0);
+    rules->addWidget(CBHighLatitude, 0, 1);
+    rules->addWidget(polarLabel, 0, 2);
+    rules->addWidget(CBPolarRule, 0, 3);
+    rules->addWidget(LabelHighLatitude, 1, 0, 1, 4);
+    rules->setColumnStretch(1, 1);
+    rules->setColumnStretch(3, 1);
+
     // Right: the six offsets, a key column and a value column.
     auto* right = new QVBoxLayout;
     middle->addLayout(right);
@@ -194,6 +225,9 @@ void TFormSettings::BuildForm() {
             &TFormSettings::LBConventionChange);
     connect(ID_Modify, &QPushButton::clicked, this, &TFormSettings::ID_ModifyClick);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CBHighLatitude, &QComboBox::currentIndexChanged, this, &TFormSettings::RuleChange);
+    connect(CBPolarRule, &QComboBox::currentIndexChanged, this, &TFormSettings::RuleChange);
+    SetFieldsFromRules(state_.Rules);
 
     resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
@@ -213,7 +247,41 @@ void TFormSettings::Prepare(int convention, bool verbose) {
             state_.Conventions[static_cast<std::size_t>(LBConvention->currentIndex())]);
     }
     CBVerbose->setChecked(verbose);
+    SetFieldsFromRules(state_.Rules);
     LabelStatus->clear();
+}
+
+void TFormSettings::SetFieldsFromRules(const DayRules& rules) {
+    {
+        const QSignalBlocker blockHigh(CBHighLatitude);
+        const QSignalBlocker blockPolar(CBPolarRule);
+        CBHighLatitude->setCurrentIndex(static_cast<int>(rules.highLatitude));
+        CBPolarRule->setCurrentIndex(static_cast<int>(rules.polar));
+    }
+    const std::string text =
+        RuleExplanation(rules.highLatitude) + "\n" + RuleExplanation(rules.polar);
+    LabelHighLatitude->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+}
+
+DayRules TFormSettings::RulesFromFields() const {
+    DayRules rules;
+    const int high = CBHighLatitude->currentIndex();
+    const int polar = CBPolarRule->currentIndex();
+    if (high >= 0 && high < static_cast<int>(kHighLatitudeRules.size())) {
+        rules.highLatitude = kHighLatitudeRules[static_cast<std::size_t>(high)];
+    }
+    if (polar >= 0 && polar < static_cast<int>(kPolarRules.size())) {
+        rules.polar = kPolarRules[static_cast<std::size_t>(polar)];
+    }
+    return rules;
+}
+
+// A rule takes effect when chosen, like the display options: it is no
+// convention's parameter that "Modify" would store.
+void TFormSettings::RuleChange() {
+    state_.Rules = RulesFromFields();
+    SetFieldsFromRules(state_.Rules);
+    emit RulesChosen();
 }
 
 void TFormSettings::SetFieldsFromConvention(const DuskwheelConfigStruct& c) {

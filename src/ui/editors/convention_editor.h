@@ -7,6 +7,7 @@
 
 #include "app/ui_services.h"
 
+#include "astro/high_latitude.h"
 #include "state/records.h"
 
 #include <QDialog>
@@ -59,13 +60,20 @@ class TFormSettings : public QDialog {
     // "Modify" stored the verbose switch; the main window ticks its own box
     // to match, which runs its handler.
     void VerboseChosen(bool on);
+    // A high-latitude or polar rule was chosen: the state holds it already,
+    // the times are to be computed again.
+    void RulesChosen();
 
   private slots:
     void LBConventionChange();
     void ID_ModifyClick();
+    void RuleChange();
 
   private:
     void BuildForm();
+    // The rules of every convention (they are the user's, not a convention's).
+    void SetFieldsFromRules(const DayRules& rules);
+    DayRules RulesFromFields() const;
 
     ProgramState& state_;
     UiServices services_;
@@ -80,6 +88,9 @@ class TFormSettings : public QDialog {
     QCheckBox* CBIsha_is_Maghrib = nullptr;
     QLineEdit* EditIsha_is_Maghrib_plus = nullptr;
     QCheckBox* CBVerbose = nullptr;
+    QComboBox* CBHighLatitude = nullptr; // kHighLatitudeRules, in order
+    QComboBox* CBPolarRule = nullptr;    // kPolarRules, in order
+    QLabel* LabelHighLatitude = nullptr; // what the rules chosen do
     QPushButton* ID_Modify = nullptr;
     QPushButton* Button2 = nullptr;
     QLabel* LabelStatus = nullptr; // what the last "Modify" did

@@ -11,6 +11,7 @@
 #include "editors/town_editor.h"
 #include "text.h"
 #include "widgets/elided_label.h"
+#include "widgets/prayer_names.h"
 
 #include "state/display_text.h"
 #include "state/program_state.h"
@@ -78,6 +79,11 @@ void TFormMain::FormCreate() {
     connect(settings_, &TFormSettings::VerboseChosen, ui_->CBVerbose, &QCheckBox::setChecked);
     display_ = std::make_unique<TFormDisplay>();
     options_ = new TFormOptions(*display_, this);
+    connect(settings_, &TFormSettings::RulesChosen, this, &TFormMain::RulesOrNightChanged);
+    connect(options_, &TFormOptions::NightTimesChosen, this, [this](bool on) {
+        nightTimes_ = on;
+        RulesOrNightChanged();
+    });
 
     // The settings first (they place the display), then the towns and conventions.
     iniPath_ = QDir(services_.IniDir()).filePath(QStringLiteral("Duskwheel.ini"));
@@ -242,11 +248,44 @@ void TFormMain::CenterOnScreen() {
 void TFormMain::UpdateAffichage() {
     ui_->LabelVille->setText(FromLatin1(TownDateCaption(state_)));
     const auto times = ShownTimes(state_);
+    // A time the Sun does not reach, with no rule to give one, says why and
+    // where a rule is chosen rather than showing a bare 00:00.
+    const auto notices = NotReachedNotices(state_);
     for (std::size_t i = 0; i < times.size(); ++i) {
         ui_->timeFields[i]->setText(FromLatin1(times[i]));
+        ui_->timeFields[i]->setToolTip(notices[i].empty()
+                                           ? LatinPrayerNames()[i] + QStringLiteral(" time")
+                                           : FromLatin1(notices[i]));
+    }
+    if (const std::string notice = NotReachedNotice(state_); !notice.empty()) {
+        statusBar()->showMessage(FromLatin1(notice));
+    } else if (notReachedShown_) {
+        statusBar()->clearMessage();
+    }
+    notReachedShown_ = !NotReachedNotice(state_).empty();
+    ui_->LabelNight->setVisible(nightTimes_);
+    if (nightTimes_) {
+        const auto night = ShownNightTimes(state_);
+        ui_->LabelNight->setText(
+            night[0].empty()
+                ? QString()
+                : QStringLiteral("%1 %2     %3 %4")
+                      .arg(QString::fromLatin1(kNightTimeNames[0]), FromLatin1(night[0]),
+                           QString::fromLatin1(kNightTimeNames[1]), FromLatin1(night[1])));
     }
     ShowHijriDate();
     shownFor_ = DayInputsNow();
+}
+
+void TFormMain::RulesOrNightChanged() {
+    if (!ready_) {
+        ui_->LabelNight->setVisible(nightTimes_);
+        return; // the settings being read: the first day comes after data.cfg
+    }
+    DateFromPicker();
+    ComputeDay();
+    UpdateAffichage();
+    state_.LastRefreshDate = 0; // the display and the tray hint at the next tick
 }
 
 // Ticked by the user, the report shows the picked day at once rather than an

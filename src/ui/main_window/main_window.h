@@ -137,6 +137,9 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void SetPickersToNow();
     void DateFromPicker();
     void ComputeDay();
+    // The day again after a rule or the night-times switch changed: the
+    // times shown, and the display and tray at the next tick.
+    void RulesOrNightChanged();
     void RefreshKiblaIfVisible();
     void SetTrayHint(const QString& hint);
     void ScheduleNextTick();
@@ -155,6 +158,8 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     bool askOnClose_ = true;
     int widthBeforeReport_ = 0, widthForReport_ = 0; // while the report is open
     std::optional<DayInputs> shownFor_; // what the main window's times were computed from
+    bool notReachedShown_ = false;      // the status bar tells of a time not reached
+    bool nightTimes_ = false;           // midnight and the last third shown (display options)
     bool memoHasLines_ = false;         // an empty first line leaves the document empty
     bool followReport_ = true;          // the report view keeps to its newest line
     TFormTowns* towns_ = nullptr;

@@ -164,6 +164,13 @@ void TFormMain::BuildForm() {
     grid->setRowStretch(0, 3);
     grid->setRowStretch(3, 2);
     ui.central->addWidget(ui.PanelTimes);
+    ui.LabelNight = new QLabel(central);
+    ui.LabelNight->setObjectName(QStringLiteral("LabelNight"));
+    ui.LabelNight->setAlignment(Qt::AlignCenter);
+    SetHint(ui.LabelNight,
+            QStringLiteral("Midnight and the start of the last third of the night after this day"));
+    ui.LabelNight->setHidden(true);
+    ui.central->addWidget(ui.LabelNight);
 
     // Report panel: the verbose report, taking whatever height is left.
     ui.Memo = new QPlainTextEdit(central);

@@ -44,7 +44,7 @@ void TFormMain::Timer1Timer() {
         times[i] = FromLatin1(shown[i]);
     }
     display_->ShowDay(FromLatin1(TownDateCaption(state_)), times);
-    SetTrayHint(FromLatin1(TrayHintText(state_)));
+    SetTrayHint(FromLatin1(TrayHintText(state_, nightTimes_)));
 }
 
 void TFormMain::ScheduleNextTick() {

@@ -7,6 +7,8 @@
 #include "display/display_options_window.h"
 #include "text.h"
 
+#include "state/program_state.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QRect>
@@ -65,6 +67,8 @@ void TFormMain::Read_ini() {
             QStringLiteral("Error"));
     }
     ini_ = SettingsFromIni(file);
+    state_.Rules = ini_.rules;
+    state_.NightFrom = ini_.nightBasis;
     // The place first, so that the display never shows for an instant
     // somewhere else.
     display_->move(DisplayPlace(ini_));
@@ -73,6 +77,7 @@ void TFormMain::Read_ini() {
 
 bool TFormMain::Write_ini() {
     options_->SettingsFromFields(ini_);
+    ini_.rules = state_.Rules;
     ini_.top = display_->y();
     ini_.left = display_->x();
     std::string why;

@@ -31,6 +31,7 @@ struct TFormMain::Ui {
     QWidget* PanelTimes = nullptr;
     std::array<QLineEdit*, 6> timeFields{}; // EditFajr .. EditIsha
     ElidedLabel* LabelVille = nullptr;
+    QLabel* LabelNight = nullptr; // midnight and the last third, shown on request
     // Report panel
     QPlainTextEdit* Memo = nullptr;
     QVBoxLayout* central = nullptr;

@@ -132,6 +132,68 @@ TEST(IniSettings, ANewFileHoldsEveryKeyInOrder) {
                                          "Version Service=\r\n");
 }
 
+// The computation rules and the night-times switch came after the file's
+// first keys: a user who never chose them keeps a file without them, one who
+// did finds them under [Computation] (and "Night Times" under [Display]).
+TEST(IniSettings, RulesAreWrittenOnceChosenAndReadBack) {
+    test::TempDir dir;
+    const std::string path = dir.File("Duskwheel.ini");
+    IniSettings s;
+    s.rules = {HighLatitudeRule::OneSeventh, PolarRule::NearestLatitude};
+    s.nightTimes = true;
+    ASSERT_TRUE(SaveIniSettings(path, s));
+    const std::string bytes = dir.Read("Duskwheel.ini");
+    EXPECT_NE(bytes.find("Always On Top=0\r\nNight Times=1\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[Computation]\r\n"
+                         "High Latitude Rule=one seventh\r\n"
+                         "Polar Rule=nearest latitude\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("Night Basis"), std::string::npos) << bytes; // still the default
+    EXPECT_EQ(LoadIniSettings(path), s);
+
+    // Back to none: the keys the file has say so, rather than vanish.
+    s.rules = {};
+    s.nightTimes = false;
+    s.nightBasis = NightBasis::SunsetToSunrise;
+    ASSERT_TRUE(SaveIniSettings(path, s));
+    const std::string again = dir.Read("Duskwheel.ini");
+    EXPECT_NE(again.find("High Latitude Rule=none\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("Polar Rule=none\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("Night Times=0\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("Night Basis=sunset to sunrise\r\n"), std::string::npos) << again;
+    EXPECT_EQ(LoadIniSettings(path), s);
+}
+
+TEST(IniSettings, RuleWordsAreReadAsTypedOrAsNone) {
+    struct Case {
+        const char* text;
+        DayRules rules;
+        NightBasis basis;
+    };
+    const Case cases[] = {
+        {"", {}, NightBasis::MaghribToFajr},
+        {"[Computation]\nHigh Latitude Rule=Middle of the Night\nPolar Rule= nearest day \n",
+         {HighLatitudeRule::MiddleOfTheNight, PolarRule::NearestDay},
+         NightBasis::MaghribToFajr},
+        {"[Computation]\nHigh Latitude Rule=recommended\nNight Basis=SUNSET TO SUNRISE\n",
+         {HighLatitudeRule::Recommended, PolarRule::None},
+         NightBasis::SunsetToSunrise},
+        // Words this program does not know: no rule rather than a guess.
+        {"[Computation]\nHigh Latitude Rule=seventh\nPolar Rule=aqrab balad\nNight Basis=x\n",
+         {},
+         NightBasis::MaghribToFajr},
+        {"[Computation]\nHigh Latitude Rule=twilight angle\n",
+         {HighLatitudeRule::TwilightAngle, PolarRule::None},
+         NightBasis::MaghribToFajr},
+    };
+    for (const Case& c : cases) {
+        const IniSettings s = FromText(c.text);
+        EXPECT_EQ(s.rules, c.rules) << c.text;
+        EXPECT_EQ(s.nightBasis, c.basis) << c.text;
+    }
+}
+
 TEST(IniSettings, WhatIsSavedIsLoadedBack) {
     test::TempDir dir;
     IniSettings s;
