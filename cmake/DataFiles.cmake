@@ -20,3 +20,14 @@ add_custom_target(duskwheel_data ALL
   DEPENDS ${DUSKWHEEL_DATA_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/data/data.cfg
           -DDST=${CMAKE_BINARY_DIR}/bin/data.cfg -P ${CMAKE_SOURCE_DIR}/cmake/CopyIfMissing.cmake)
+
+# The default alert sound, made at build time from a bell's partials (nothing
+# recorded ships), beside data.cfg.
+add_executable(duskwheel-make-chime ${CMAKE_SOURCE_DIR}/src/chime/make_chime.cpp)
+target_link_libraries(duskwheel-make-chime PRIVATE duskwheel_warnings)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/bin/chime.wav
+  COMMAND duskwheel-make-chime ${CMAKE_BINARY_DIR}/bin/chime.wav
+  DEPENDS duskwheel-make-chime
+  COMMENT "Making the default alert sound")
+add_custom_target(duskwheel_chime ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/chime.wav)

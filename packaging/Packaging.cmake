@@ -11,6 +11,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                               WORLD_READ WORLD_EXECUTE)
+install(FILES ${CMAKE_BINARY_DIR}/bin/chime.wav DESTINATION ${CMAKE_INSTALL_DATADIR}/duskwheel
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/duskwheel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/duskwheel.svg
@@ -82,4 +84,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://duskwheel.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # (The desktop platform plug-ins come through libqt6gui6's own recommends.)
+# The alert sounds are decoded and played by GStreamer's plug-ins, which no
+# library names: Ogg and WAV, MP3, and the PulseAudio output.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio")
 include(CPack)

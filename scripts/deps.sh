@@ -18,6 +18,9 @@ DUSKWHEEL_RUN_PACKAGES=(
   libhowardhinnant-date-dev tzdata
   # Noto Sans for the windows, Noto Naskh/Sans Arabic for the Arabic prayer names
   fonts-dejavu-core fonts-noto-core
+  # the desktop's notices on the session bus, the alert sounds (Ogg, MP3, WAV)
+  libqt6dbus6 qt6-multimedia-dev libqt6multimedia6
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
 # The tests, the benchmarks, the sanitizer and fuzzer builds.
 DUSKWHEEL_TEST_PACKAGES=(
@@ -35,6 +38,8 @@ DUSKWHEEL_TEST_PACKAGES=(
   dpkg-dev file lintian desktop-file-utils
   # reads the calendar export back in the tests
   python3-icalendar
+  # a session bus and an audio server with a null output for the alert tests
+  dbus-daemon dbus-bin pulseaudio pulseaudio-utils
 )
 # The Debian package and its checks.
 DUSKWHEEL_PACKAGE_PACKAGES=(

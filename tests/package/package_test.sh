@@ -32,7 +32,8 @@ done
 root="$WORK/root"
 dpkg -x "$deb" "$root"
 for f in usr/bin/duskwheel usr/bin/duskwheel-cli usr/share/duskwheel/data.cfg \
-  usr/share/duskwheel/style.css usr/share/applications/duskwheel.desktop \
+  usr/share/duskwheel/style.css usr/share/duskwheel/chime.wav \
+  usr/share/applications/duskwheel.desktop \
   usr/share/icons/hicolor/48x48/apps/duskwheel.png \
   usr/share/icons/hicolor/128x128/apps/duskwheel.png \
   usr/share/icons/hicolor/scalable/apps/duskwheel.svg \

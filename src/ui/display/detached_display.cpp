@@ -105,6 +105,11 @@ TFormDisplay::TFormDisplay()
                                      QRect(kMargin, kClockTop, mid - kMargin - 26, kClockHeight),
                                      Qt::AlignRight | Qt::AlignVCenter);
     clockCaption->setObjectName(QStringLiteral("LabelHeureCaption"));
+    // The countdown, on request, takes the caption's place before the clock.
+    LabelCountdown = MakeLabel(Panel3, QString(), UiFont(11, true), arabicColour,
+                               clockCaption->geometry(), Qt::AlignRight | Qt::AlignVCenter);
+    LabelCountdown->setObjectName(QStringLiteral("LabelCountdown"));
+    LabelCountdown->hide();
     LabelHeure =
         MakeLabel(Panel3, QStringLiteral("00:00"), UiFont(11, true), timeColour,
                   QRect(mid - 22, kClockTop, 80, kClockHeight), Qt::AlignLeft | Qt::AlignVCenter);
@@ -127,6 +132,14 @@ TFormDisplay::~TFormDisplay() = default;
 
 void TFormDisplay::ShowClock(const QString& clock) {
     LabelHeure->setText(clock);
+}
+
+void TFormDisplay::ShowCountdown(const QString& countdown) {
+    LabelCountdown->setText(countdown);
+    LabelCountdown->setVisible(!countdown.isEmpty());
+    if (QLabel* caption = Panel3->findChild<QLabel*>(QStringLiteral("LabelHeureCaption"))) {
+        caption->setVisible(countdown.isEmpty());
+    }
 }
 
 void TFormDisplay::ShowDay(const QString& caption, const std::array<QString, 6>& times) {

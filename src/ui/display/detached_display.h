@@ -35,6 +35,9 @@ class TFormDisplay : public QWidget {
     // times (Fajr first).
     void ShowClock(const QString& clock);
     void ShowDay(const QString& caption, const std::array<QString, 6>& times);
+    // "Asr in 1 h 04 min" before the clock, in place of its caption; empty:
+    // the caption again.
+    void ShowCountdown(const QString& countdown);
 
     // Translucency on or off, and the opacity it uses (0 transparent .. 255
     // opaque, kept within that range).
@@ -74,6 +77,7 @@ class TFormDisplay : public QWidget {
     QFrame* Panel3 = nullptr;
     std::array<QLabel*, 6> timeLabels_{}; // LabelFajr .. LabelIsha
     QLabel* LabelHeure = nullptr;
+    QLabel* LabelCountdown = nullptr;
     ElidedLabel* LabelVille = nullptr;
 
     bool alphaBlend_ = true;

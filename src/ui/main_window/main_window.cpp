@@ -84,6 +84,7 @@ void TFormMain::FormCreate() {
         nightTimes_ = on;
         RulesOrNightChanged();
     });
+    BuildAlerts();
 
     // The settings first (they place the display), then the towns and conventions.
     iniPath_ = QDir(services_.IniDir()).filePath(QStringLiteral("Duskwheel.ini"));
@@ -356,6 +357,10 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
             escapeDown_ = event->type() == QEvent::KeyPress;
+            // In the main window, Escape first silences a sound that plays.
+            if (escapeDown_ && QApplication::activeWindow() == this && StopAdhanOnEscape()) {
+                return true;
+            }
         }
         break;
     }

@@ -18,9 +18,12 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
+class QPushButton;
 class QSystemTrayIcon;
 
 namespace duskwheel {
+class IniFile;
 class ProgramState;
 struct LocalDateTime;
 struct PageWriteResult;
@@ -28,6 +31,8 @@ struct PageWriteResult;
 
 namespace duskwheel::ui {
 
+class AlertController;
+class TFormAlerts;
 class TFormDisplay;
 class TFormOptions;
 class TFormSettings;
@@ -184,6 +189,26 @@ class TFormMain : public QMainWindow, private ReportSink, private Host {
     void ComputeKibla(bool command);
     LocalDateTime PickedInstant() const;
     QLabel* hijriStatus_ = nullptr;
+
+    // The prayer alerts: Settings > Alerts, the countdown, the current
+    // prayer, the sound's Stop (main_window_alerts.cpp).
+  private slots:
+    void Alerts1Click();
+    void ShowSoundState(bool playing);
+    void ShowCountdown();
+
+  private:
+    void BuildAlerts();
+    void AddAlertItemsToTray(QMenu& menu);
+    void ReadAlertSettings(const IniFile& file);
+    void WriteAlertSettings(IniFile& file) const;
+    void AlertsTick();
+    bool StopAdhanOnEscape();
+    AlertController* alerts_ = nullptr;
+    TFormAlerts* alertsWindow_ = nullptr;
+    QLabel* countdownStatus_ = nullptr;
+    QPushButton* stopAdhan_ = nullptr;
+    QAction* stopAdhanTray_ = nullptr;
 };
 
 } // namespace duskwheel::ui

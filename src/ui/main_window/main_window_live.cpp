@@ -32,6 +32,7 @@ void TFormMain::Timer1Timer() {
     // Once a day (and at the first tick, or after the town editor has
     // applied a town): today's times, whatever date the main window shows.
     if (DateOfSerial(state_.LastRefreshDate) == now.date()) {
+        AlertsTick();
         return;
     }
     state_.LastRefreshDate = ToDateSerial(now);
@@ -45,6 +46,8 @@ void TFormMain::Timer1Timer() {
     }
     display_->ShowDay(FromLatin1(TownDateCaption(state_)), times);
     SetTrayHint(FromLatin1(TrayHintText(state_, nightTimes_)));
+    // After the day's times: a new day is planned with its own.
+    AlertsTick();
 }
 
 void TFormMain::ScheduleNextTick() {
@@ -80,6 +83,7 @@ void TFormMain::CreateTrayIcon() {
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Show / hide Duskwheel"), this, &TFormMain::TrayIconClick);
     menu->addAction(QStringLiteral("&Options"), this, &TFormMain::Options1Click);
+    AddAlertItemsToTray(*menu);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Exit"), this, &TFormMain::Exit1Click);
     tray_->setContextMenu(menu);

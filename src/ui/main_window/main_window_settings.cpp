@@ -69,6 +69,7 @@ void TFormMain::Read_ini() {
     ini_ = SettingsFromIni(file);
     state_.Rules = ini_.rules;
     state_.NightFrom = ini_.nightBasis;
+    ReadAlertSettings(file);
     // The place first, so that the display never shows for an instant
     // somewhere else.
     display_->move(DisplayPlace(ini_));
@@ -80,9 +81,17 @@ bool TFormMain::Write_ini() {
     ini_.rules = state_.Rules;
     ini_.top = display_->y();
     ini_.left = display_->x();
+    // One write for every section: the file is never left half updated.
+    IniFile file(ToFilePath(iniPath_));
     std::string why;
-    if (SaveIniSettings(ToFilePath(iniPath_), ini_, &why)) {
-        return true;
+    if (file.Load(&why)) {
+        SettingsToIni(ini_, file);
+        WriteAlertSettings(file);
+        if (file.Save(&why)) {
+            return true;
+        }
+    } else {
+        why = "cannot read " + ToFilePath(iniPath_) + " (" + why + ")";
     }
     services_.ShowError(QStringLiteral("The settings could not be saved to %1\n%2\nThe previous "
                                        "file is left as it was.")
