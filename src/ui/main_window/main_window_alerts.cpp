@@ -88,6 +88,10 @@ void TFormMain::BuildAlerts() {
     countdownStatus_->setObjectName(QStringLiteral("LblCountdown"));
     statusBar()->insertPermanentWidget(0, stopAdhan_);
     statusBar()->insertPermanentWidget(1, countdownStatus_);
+    // The main window is narrow: a message (a time the Sun does not reach, a
+    // page written) gets the whole bar, and the countdown comes back after it.
+    connect(statusBar(), &QStatusBar::messageChanged, countdownStatus_,
+            [this](const QString& message) { countdownStatus_->setVisible(message.isEmpty()); });
 
     connect(alerts_, &AlertController::SoundStateChanged, this, &TFormMain::ShowSoundState);
 }

@@ -73,7 +73,7 @@ void TFormMain::CreateTrayIcon() {
         // where the day's times are instead of the tray's hint: briefly at
         // start-up, and for good where the display is switched.
         if (services_.tray == TrayUse::IfAvailable) {
-            statusBar()->showMessage(QStringLiteral("No tray: see Settings > Options"));
+            statusBar()->showMessage(QStringLiteral("No tray: see Settings > Options"), 15000);
             options_->ShowNoTrayNote();
         }
         return;

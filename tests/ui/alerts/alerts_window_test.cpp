@@ -169,6 +169,13 @@ class AlertsWindowTest : public QObject {
         QVERIFY(Find<QLineEdit>(w, "EditAsr").font().bold());
         QVERIFY(!Find<QLineEdit>(w, "EditZuhr").font().bold());
         QCOMPARE(Find<QLabel>(w, "LblCountdown").text(), QStringLiteral("Maghrib in 2 h 16 min"));
+
+        // A message gets the narrow status bar to itself; the countdown returns after it.
+        w.show();
+        w.statusBar()->showMessage(QStringLiteral("New times for Paris"));
+        QVERIFY(!Find<QLabel>(w, "LblCountdown").isVisible());
+        w.statusBar()->clearMessage();
+        QVERIFY(Find<QLabel>(w, "LblCountdown").isVisible());
     }
 
     void TheSoundStopsFromTheWindowTheTrayAndEscape() {
