@@ -4,6 +4,7 @@
 // real audio server with a null output (tools/with_desktop_services.sh).
 
 #include "alerts/alert_controller.h"
+#include "audio_server_streams.h"
 #include "fake_notification_server.h"
 #include "reference_state.h"
 #include "state/program_state.h"
@@ -23,16 +24,6 @@ namespace {
 
 QDateTime Paris(int day, int hour, int minute, int second = 0) {
     return QDateTime(QDate(2008, 12, day), QTime(hour, minute, second), QTimeZone(3600));
-}
-
-int StreamsOnServer() {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {"list", "short", "sink-inputs"});
-    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) {
-        return -1;
-    }
-    const QByteArray out = pactl.readAllStandardOutput().trimmed();
-    return out.isEmpty() ? 0 : static_cast<int>(out.count('\n')) + 1;
 }
 
 // A controller over the reference Paris, its clock and outlets recorded.

@@ -4,6 +4,7 @@
 // told once.
 
 #include "alerts/alert_sound.h"
+#include "audio_server_streams.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,22 +17,12 @@
 #include <cmath>
 
 using duskwheel::ui::AlertPlayer;
+using duskwheel::ui::StreamsOnServer;
 
 namespace {
 
 QString Chime() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/chime.wav");
-}
-
-// The streams the audio server is playing now.
-int StreamsOnServer() {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {"list", "short", "sink-inputs"});
-    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) {
-        return -1;
-    }
-    const QByteArray out = pactl.readAllStandardOutput().trimmed();
-    return out.isEmpty() ? 0 : static_cast<int>(out.count('\n')) + 1;
 }
 
 double Rms(const QByteArray& pcm, qsizetype from, qsizetype count) {
