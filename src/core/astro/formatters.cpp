@@ -144,4 +144,11 @@ std::string FormatRealPoint(double x) {
     return RealWithSeparator(x, ".");
 }
 
+std::string FormatZoneHours(double hours) {
+    if (hours == std::trunc(hours) && std::fabs(hours) < 1e15) {
+        return std::to_string(static_cast<long long>(hours));
+    }
+    return FormatReal(hours);
+}
+
 } // namespace duskwheel

@@ -7,6 +7,10 @@
 
 namespace duskwheel {
 
+// A time zone in hours as the reports print it: whole hours as an integer
+// ("1", "-5"), a zone with minutes as a real ("5.5").
+std::string FormatZoneHours(double hours);
+
 // A value whose size reaches 1e9 (degrees or hours), NaN or an infinity has
 // no meaning as an angle or a clock time: it gives a placeholder of dashes
 // ("---\xB0--'--\"", "--h--'--\"", "--:--") instead of digits.

@@ -3,6 +3,7 @@
 // the place, and where and with which names their report goes.
 
 #include "astro/report_sink.h"
+#include "astro/time_zones.h"
 
 #include <cstdint>
 #include <span>
@@ -19,6 +20,9 @@ struct Observer {
     std::int32_t timeZone = 0;
     std::int32_t dst = 0;
     std::int32_t convention = 0; // printed in the report only
+    // A town that follows a tz-database zone reads the picked clock time on
+    // that zone's clock; none: the two fields above.
+    ZoneHandle zone = nullptr;
 };
 
 // A local civil date and clock time as picked (daylight saving included).

@@ -37,14 +37,6 @@ std::string N(double x) {
     return FormatReal(x);
 }
 
-// The zone as the report prints it: whole hours as an integer.
-std::string ZoneText(double hours) {
-    if (hours == std::trunc(hours) && std::fabs(hours) < 1e15) {
-        return std::to_string(static_cast<long long>(hours));
-    }
-    return FormatReal(hours);
-}
-
 std::string HourLine(const char* label, double t) {
     return std::string(label) + N(t) + "h ie : " + FormatHoursDms(t);
 }
@@ -372,7 +364,7 @@ void ReportHeader(const DayPlace& place, const DayTimes& day, const ReportContex
     report.Line(day.dstApplies ? "DST Applies" : "DST does not apply");
     report.Line("Convention " + std::to_string(place.convention));
     report.Line("____ Mawakit Salat _____");
-    report.Line(" at Date=" + DateText(day.date) + "   TZ=" + ZoneText(day.tzEff));
+    report.Line(" at Date=" + DateText(day.date) + "   TZ=" + FormatZoneHours(day.tzEff));
 }
 
 void ReportSummaries(const DayPlace& place, const DuskwheelConfigStruct& c, const DayTimes& day,
@@ -395,7 +387,7 @@ void ReportSummaries(const DayPlace& place, const DuskwheelConfigStruct& c, cons
                 " Convention " + std::to_string(place.convention));
     report.Line("__ Date : " + NameAt(report.dayNames, day.weekday) + " " + DateText(day.date) +
                 "   " + (day.dstApplies ? "*DST Applies*" : "*DST does not apply*") +
-                "  TZ (include DST)=" + ZoneText(day.tzEff));
+                "  TZ (include DST)=" + FormatZoneHours(day.tzEff));
     for (std::size_t i = 0; i < kPrayerCount; ++i) {
         report.Line(kLabels[i] + FormatHoursMinutes(day.final[i]));
     }

@@ -74,7 +74,7 @@ QiblaView ComputeQibla(const Observer& where, const SunPosition& sun, const Repo
     const std::string date = NameAt(report.dayNames, v.weekday) + " " + std::to_string(u.date.day) +
                              "/" + std::to_string(u.date.month) + "/" +
                              std::to_string(u.date.year) + " \xE0 ";
-    const std::string zone = "  TZ (include DST)=" + std::to_string(u.tzEff);
+    const std::string zone = "  TZ (include DST)=" + FormatZoneHours(u.tzEff);
     if (report.On()) {
         report.Line(std::string(61, '_'));
         report.Line("__ Date : " + date + FormatReal(u.ut) + " h UT" + zone);

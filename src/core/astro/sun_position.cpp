@@ -21,12 +21,31 @@ std::string Deg(double radians) {
 
 UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     UniversalInstant u;
-    u.tzEff = ZoneOnDate(when.year, when.month, when.day, where.timeZone, where.dst);
-    u.dstApplies = u.tzEff != where.timeZone;
-    const auto hoursFrom = [&when](int wholeHours) {
-        return static_cast<double>(wholeHours) + when.minute / 60.0 + when.second / 3600.0;
+    // The whole-hour clock subtracts whole hours, so its UT stays what it
+    // always was to the last bit; a zone's clock may be off by minutes.
+    int wholeZone = 0;
+    double zoneMinutes = 0;
+    if (where.zone != nullptr) {
+        const int offset = UtcOffsetMinutesAtLocalTime(where.zone, when.year, when.month, when.day,
+                                                       when.hour, when.minute, when.second);
+        u.tzEff = offset / 60.0;
+        u.dstApplies = IsDaylightSavingAt(
+            where.zone, DayStartUnixSeconds(when.year, when.month, when.day) +
+                            std::int64_t{when.hour} * 3600 + std::int64_t{when.minute} * 60 +
+                            when.second - std::int64_t{offset} * 60);
+        zoneMinutes = offset - 60.0 * (offset / 60);
+        wholeZone = offset / 60;
+    } else {
+        wholeZone = ZoneOnDate(when.year, when.month, when.day, where.timeZone, where.dst);
+        u.tzEff = wholeZone;
+        u.dstApplies = wholeZone != where.timeZone;
+    }
+    const auto hoursFrom = [&when, zoneMinutes](int wholeHours) {
+        const double clock =
+            static_cast<double>(wholeHours) + when.minute / 60.0 + when.second / 3600.0;
+        return zoneMinutes == 0 ? clock : clock - zoneMinutes / 60.0;
     };
-    u.ut = hoursFrom(when.hour - u.tzEff);
+    u.ut = hoursFrom(when.hour - wholeZone);
     u.modelYear = when.year;
     u.modelMonth = when.month;
     u.modelDay = when.day;
@@ -42,7 +61,7 @@ UniversalInstant ToUniversal(const Observer& where, const LocalDateTime& when) {
     if (u.ut >= 24) {
         // From the whole hours, so the clock printed is the one that the same
         // instant picked on the universal day itself gives.
-        u.ut = hoursFrom(when.hour - u.tzEff - 24);
+        u.ut = hoursFrom(when.hour - wholeZone - 24);
         u.date = NextDay(when.year, when.month, when.day);
     }
     return u;
@@ -71,7 +90,7 @@ ReportOpening OpenSunReport(const Observer& where, const LocalDateTime& when,
                 std::to_string(d.month) + "/" + std::to_string(d.year) + " \xE0 " +
                 Num(instant.ut) + " h UT    " +
                 (instant.dstApplies ? "*DST Applies*" : "*DST does not apply*") +
-                "  TZ (include DST)=" + std::to_string(instant.tzEff));
+                "  TZ (include DST)=" + FormatZoneHours(instant.tzEff));
     report.Line("T=" + Num(o.T) + " JC");
     return o;
 }

@@ -29,7 +29,7 @@ struct UniversalInstant {
     int modelMonth = 0;
     int modelDay = 0;
     double modelUt = 0;
-    std::int32_t tzEff = 0;
+    double tzEff = 0; // hours; a fraction only on a zoned town's clock (5.5)
     bool dstApplies = false;
 };
 

@@ -136,6 +136,19 @@ int UtcOffsetMinutesAtLocalNoon(ZoneHandle zone, int year, int month, int day) {
     return UtcOffsetMinutesAt(zone, noonUtc - std::int64_t{guess} * 60);
 }
 
+int UtcOffsetMinutesAtLocalTime(ZoneHandle zone, int year, int month, int day, int hour, int minute,
+                                int second) {
+    const std::int64_t clock = DaySeconds(year, month, day) + std::int64_t{hour} * 3600 +
+                               std::int64_t{minute} * 60 + second;
+    // As at noon: the clock read as UTC first, then the offset of the instant
+    // that reading gives. Two readings that disagree straddle a clock gone
+    // forward: the smaller offset is the one before it.
+    const int guess = UtcOffsetMinutesAt(zone, clock);
+    const int settled = UtcOffsetMinutesAt(zone, clock - std::int64_t{guess} * 60);
+    const int again = UtcOffsetMinutesAt(zone, clock - std::int64_t{settled} * 60);
+    return settled == again ? settled : std::min(settled, again);
+}
+
 std::int64_t DayStartUnixSeconds(int year, int month, int day) {
     return DaySeconds(year, month, day);
 }

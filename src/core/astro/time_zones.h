@@ -47,6 +47,13 @@ bool IsDaylightSavingAt(ZoneHandle zone, std::int64_t unixSeconds);
 // minutes east: the offset of the day for a person living there.
 int UtcOffsetMinutesAtLocalNoon(ZoneHandle zone, int year, int month, int day);
 
+// The offset in force at a clock time of the zone's own clock, in minutes
+// east. A time the clock skips when it goes forward reads with the offset
+// before the change, as if the clock had not moved yet; a time it shows twice
+// when it goes back reads with one of its two offsets.
+int UtcOffsetMinutesAtLocalTime(ZoneHandle zone, int year, int month, int day, int hour, int minute,
+                                int second);
+
 // The instant a civil date begins in UTC (seconds since 1970).
 std::int64_t DayStartUnixSeconds(int year, int month, int day);
 

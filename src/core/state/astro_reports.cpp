@@ -22,7 +22,8 @@ ReportContext ProgramState::ReportTarget() const {
 }
 
 Observer ProgramState::CurrentObserver() const {
-    return {CurrentLatitude, CurrentLongitude, CurrentTimeZone, CurrentDST, CurrentConvention};
+    return {CurrentLatitude, CurrentLongitude,  CurrentTimeZone,
+            CurrentDST,      CurrentConvention, CurrentZone};
 }
 
 SunPosition ProgramState::Calc_haz(int year, int month, int day, int hour, int minute,

@@ -132,6 +132,45 @@ TEST(SunPosition, PickedLocalTimeBecomesUniversalTime) {
     }
 }
 
+// A town on a tz-database zone reads the picked time on that zone's clock:
+// half and quarter hours, each country's switch day, and the hour a clock
+// skips when it goes forward (read as if it had not moved yet, an instant
+// that is already summer time). Offsets as
+// the system's tz database gives them (checked with node 20's Intl).
+TEST(SunPosition, AZonedTownReadsThePickedTimeOnItsZonesClock) {
+    struct Case {
+        const char* zone;
+        LocalDateTime local;
+        CivilDate date; // universal
+        double ut;
+        double tzEff;
+        bool summer;
+    };
+    const Case cases[] = {
+        {"Asia/Kolkata", {2026, 3, 1, 12, 30, 0}, {2026, 3, 1}, 7, 5.5, false},
+        {"Asia/Kathmandu", {2026, 3, 1, 5, 0, 0}, {2026, 2, 28}, 23.25, 5.75, false},
+        {"America/St_Johns", {2026, 7, 1, 22, 0, 0}, {2026, 7, 2}, 0.5, -2.5, true},
+        {"Africa/Cairo", {2026, 10, 15, 12, 0, 0}, {2026, 10, 15}, 9, 3, true},
+        {"Africa/Cairo", {2026, 1, 15, 12, 0, 0}, {2026, 1, 15}, 10, 2, false},
+        {"Europe/Paris", {2026, 3, 29, 2, 30, 0}, {2026, 3, 29}, 1.5, 1, true},
+        {"Europe/Paris", {2026, 3, 29, 3, 30, 0}, {2026, 3, 29}, 1.5, 2, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.zone) + " " + std::to_string(c.local.month) + "/" +
+                                 std::to_string(c.local.day) + " " + std::to_string(c.local.hour);
+        Observer where = Place(48.85, 2.35, 0, 0);
+        where.zone = FindZone(c.zone);
+        ASSERT_NE(where.zone, nullptr) << what;
+        const UniversalInstant u = ToUniversal(where, c.local);
+        EXPECT_EQ(u.date.year, c.date.year) << what;
+        EXPECT_EQ(u.date.month, c.date.month) << what;
+        EXPECT_EQ(u.date.day, c.date.day) << what;
+        EXPECT_NEAR(u.ut, c.ut, 1e-12) << what;
+        EXPECT_EQ(u.tzEff, c.tzEff) << what;
+        EXPECT_EQ(u.dstApplies, c.summer) << what;
+    }
+}
+
 TEST(SunPosition, MovingTheDayBackKeepsTheInstant) {
     // T must be the instant picked, whichever way the date is written.
     struct Case {
