@@ -40,7 +40,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
                                     const QString& summary, const QString& body,
                                     const QStringList& actions, const QVariantMap& hints,
                                     int timeout) {
-    // As the specification of the service asks: a notice that replaces one
+    // As the freedesktop notification protocol asks: a notice that replaces one
     // keeps its id.
     const uint id = replacesId != 0 ? replacesId : nextId_++;
     calls_.push_back({appName, replacesId, icon, summary, body, actions, hints, timeout, id});

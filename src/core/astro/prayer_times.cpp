@@ -98,7 +98,7 @@ struct Iteration {
 };
 
 // What a run takes from the convention, the same every day.
-struct RunSpec {
+struct RunTarget {
     int prayer = 0;
     double r = 1;      // -1 before the transit, 1 after
     bool asr = false;  // the altitude follows the declination of each iteration
@@ -115,7 +115,7 @@ struct RunSpec {
 // declination follows the prayer's instant: the equation of time stays the
 // transit's.
 struct HourAngleRun {
-    const RunSpec* spec = nullptr;
+    const RunTarget* target = nullptr;
     double h0 = 0; // the altitude of the last iteration
     bool active = true;
     int iterations = 0; // that ran, the failing one included
@@ -128,7 +128,7 @@ struct HourAngleRun {
 struct DaySetup {
     double sinPhi = 0;
     double cosPhi = 0;
-    std::array<RunSpec, kMaxRuns> runs{};
+    std::array<RunTarget, kMaxRuns> runs{};
     int runCount = 0;
 };
 
@@ -186,7 +186,7 @@ DaySetup SetUp(const DayPlace& place, const DuskwheelConfigStruct& c) {
     setup.sinPhi = std::sin(place.latitude);
     setup.cosPhi = std::cos(place.latitude);
     auto add = [&setup](int prayer, double r, double h0, bool asr) {
-        RunSpec& run = setup.runs[static_cast<std::size_t>(setup.runCount++)];
+        RunTarget& run = setup.runs[static_cast<std::size_t>(setup.runCount++)];
         run.prayer = prayer;
         run.r = r;
         run.asr = asr;
@@ -201,12 +201,12 @@ DaySetup SetUp(const DayPlace& place, const DuskwheelConfigStruct& c) {
     add(Asr, 1, 0, true);
     setup.runs[static_cast<std::size_t>(setup.runCount - 1)].shadow = c.AsrShafi ? 1 : 2;
     for (int k = 0; k < setup.runCount; ++k) {
-        RunSpec& run = setup.runs[static_cast<std::size_t>(k)];
+        RunTarget& run = setup.runs[static_cast<std::size_t>(k)];
         if (run.asr) {
             continue;
         }
         for (int j = 0; j < k && run.sharesFirst < 0; ++j) {
-            const RunSpec& other = setup.runs[static_cast<std::size_t>(j)];
+            const RunTarget& other = setup.runs[static_cast<std::size_t>(j)];
             if (!other.asr && other.h0 == run.h0) {
                 run.sharesFirst = j;
             }
@@ -222,15 +222,15 @@ DaySetup SetUp(const DayPlace& place, const DuskwheelConfigStruct& c) {
 // the Sun does not reach stops there.
 void Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt& sun,
              const HourAngleRun* sameFirst, DayTimes& out) {
-    const RunSpec& spec = *run.spec;
-    const auto p = static_cast<std::size_t>(spec.prayer);
+    const RunTarget& target = *run.target;
+    const auto p = static_cast<std::size_t>(target.prayer);
     Iteration& it = run.step[static_cast<std::size_t>(iter - 1)];
     run.iterations = iter;
     it.ut = ut;
     it.T = sun.T;
     out.lastT[p] = sun.T;
-    if (spec.asr) {
-        run.h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + spec.shadow));
+    if (target.asr) {
+        run.h0 = std::atan(1 / (std::tan(std::fabs(d.phi - sun.delta)) + target.shadow));
     }
     it.h0 = run.h0;
     out.altitude[p] = run.h0;
@@ -238,7 +238,7 @@ void Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     if (sameFirst != nullptr) {
         it.cosTau = sameFirst->step[0].cosTau;
     } else {
-        const double sinH0 = spec.asr ? std::sin(run.h0) : spec.sinH0;
+        const double sinH0 = target.asr ? std::sin(run.h0) : target.sinH0;
         it.cosTau = (sinH0 - sun.sinDelta * d.sinPhi) / d.cosPhi / sun.cosDelta;
     }
     if (it.cosTau > 1) {
@@ -262,7 +262,7 @@ void Iterate(DayContext& d, HourAngleRun& run, int iter, double ut, const SunAt&
     }
     it.tau = tau;
     out.hourAngle[p] = tau;
-    it.time = spec.r * RadiansToHours(tau) + d.zuhr;
+    it.time = target.r * RadiansToHours(tau) + d.zuhr;
     out.raw[p] = it.time;
 }
 
@@ -274,9 +274,9 @@ void RunAll(DayContext& d, DayTimes& out) {
     d.runCount = d.setup->runCount;
     for (int k = 0; k < d.runCount; ++k) {
         HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
-        run.spec = &d.setup->runs[static_cast<std::size_t>(k)];
-        run.h0 = run.spec->h0;
-        const int shares = run.spec->sharesFirst;
+        run.target = &d.setup->runs[static_cast<std::size_t>(k)];
+        run.h0 = run.target->h0;
+        const int shares = run.target->sharesFirst;
         const HourAngleRun* sameFirst =
             shares >= 0 ? &d.runs[static_cast<std::size_t>(shares)] : nullptr;
         Iterate(d, run, 1, ut1, d.atZuhr, sameFirst, out);
@@ -309,7 +309,7 @@ void RawAndFinal(const DayContext& d, const DuskwheelConfigStruct& c, DayTimes& 
     out.status[Zuhr] = PrayerStatus::Found;
     for (int k = 0; k < d.runCount; ++k) {
         const HourAngleRun& run = d.runs[static_cast<std::size_t>(k)];
-        out.status[static_cast<std::size_t>(run.spec->prayer)] = run.status;
+        out.status[static_cast<std::size_t>(run.target->prayer)] = run.status;
     }
     if (c.Isha_is_Maghrib) {
         out.raw[Isha] = out.raw[Maghrib] + c.Isha_is_Maghrib_plus / 60.0;
@@ -337,7 +337,7 @@ void ReportRun(const HourAngleRun& run, const ReportContext& report) {
             report.Line("3rd iter \xE0 " + FormatHoursDms(it.ut));
         }
         report.Line(" T=" + N(it.T) + " JC \xE0 " + FormatHoursDms(it.ut));
-        if (run.spec->asr && iter == 3) {
+        if (run.target->asr && iter == 3) {
             report.Line("h=" + N(it.h0 * kRadToDeg) + "\xB0  ie altitude " + FormatDegrees(it.h0));
         }
         report.Line(" costau=" + N(it.cosTau));
@@ -352,8 +352,9 @@ void ReportRun(const HourAngleRun& run, const ReportContext& report) {
 // The run of a prayer found by the hour angle (Asr is always the last run).
 const HourAngleRun& RunOf(const DayContext& d, int prayer) {
     const auto last = d.runs.begin() + (d.runCount - 1);
-    return *std::find_if(d.runs.begin(), last,
-                         [prayer](const HourAngleRun& run) { return run.spec->prayer == prayer; });
+    return *std::find_if(d.runs.begin(), last, [prayer](const HourAngleRun& run) {
+        return run.target->prayer == prayer;
+    });
 }
 
 void ReportHeader(const DayPlace& place, const DayTimes& day, const ReportContext& report) {
